@@ -1,0 +1,35 @@
+#pragma once
+// The console device over the real terminal: the renderer's output goes to
+// standard output, keys come from standard input through the key decoder.
+#include <string>
+
+#include "console/console_device.h"
+#include "console/key_decoder.h"
+#include "console/terminal_renderer.h"
+
+namespace zentilo {
+
+class TerminalDevice : public ConsoleDevice {
+public:
+    void present(ScreenModel& model) override;
+    bool keyWaiting() override;
+    std::uint8_t readKey() override;
+    void delay(int milliseconds) override;
+    void waitForKey(int milliseconds) override;
+
+    TerminalRenderer& renderer() { return renderer_; }
+
+private:
+    // Waits up to timeoutMs (-1: for ever) for input and decodes what came;
+    // a lone ESC is settled after its short wait. Returns when a key is
+    // decoded, the time is up, or a break is requested.
+    void pumpInput(int timeoutMs);
+    // Reads what is there now; false when nothing was.
+    bool readAvailable(int timeoutMs);
+
+    KeyDecoder decoder_;
+    TerminalRenderer renderer_;
+    std::string output_;
+};
+
+}  // namespace zentilo

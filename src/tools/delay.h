@@ -1,0 +1,8 @@
+#pragma once
+// The delay screen.
+
+namespace zentilo {
+
+void runDelay();
+
+}  // namespace zentilo

@@ -1,0 +1,8 @@
+#pragma once
+// The field editor.
+
+namespace zentilo {
+
+void runEditor();
+
+}  // namespace zentilo

@@ -1,0 +1,8 @@
+#pragma once
+// The help viewer.
+
+namespace zentilo {
+
+void runHelp();
+
+}  // namespace zentilo

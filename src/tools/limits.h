@@ -1,0 +1,8 @@
+#pragma once
+// The limits screen.
+
+namespace zentilo {
+
+void runLimits();
+
+}  // namespace zentilo

@@ -1,0 +1,8 @@
+#pragma once
+// The options screen.
+
+namespace zentilo {
+
+void runOptions();
+
+}  // namespace zentilo

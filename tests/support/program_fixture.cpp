@@ -1,0 +1,41 @@
+#include "support/program_fixture.h"
+
+#include "console/cp437_text.h"
+#include "screen/main_program.h"
+#include "sim/world.h"
+
+namespace zentilo::testing {
+
+void ProgramTest::SetUp() {
+    screen() = ScreenModel{};
+    setConsoleDevice(&keyboard);
+    startConsole();
+    initWorld();
+    setDefaultSettings();
+}
+
+void ProgramTest::TearDown() { setConsoleDevice(nullptr); }
+
+void ProgramTest::startUp() { zentilo::startUp(); }
+
+void ProgramTest::runKeys(std::initializer_list<std::uint8_t> codes) {
+    keyboard.queueKeys(codes);
+    runQueuedKeys();
+}
+
+void ProgramTest::runQueuedKeys() {
+    try {
+        while (game.quitRequested == 0) runMainLoopPass();
+    } catch (const ScriptExhausted&) {
+    }
+}
+
+std::string ProgramTest::textAt(int column, int row, int length) const {
+    std::string text;
+    for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(cell(column + i, row).ch));
+    return text;
+}
+
+std::string cp(std::string_view utf8) { return cp437Text(utf8); }
+
+}  // namespace zentilo::testing
