@@ -1,0 +1,28 @@
+# Installs the build into a fresh prefix and checks that the program, its help
+# text and its manual page land where they belong.
+# Run with -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=...
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(path bin/zentilo share/zentilo/zentilo.txt share/man/man6/zentilo.6)
+  if(NOT EXISTS ${PREFIX}/${path})
+    message(FATAL_ERROR "missing from the install tree: ${path}")
+  endif()
+endforeach()
+execute_process(COMMAND ${PREFIX}/bin/zentilo --version RESULT_VARIABLE result
+                OUTPUT_VARIABLE version)
+if(NOT result EQUAL 0 OR NOT version MATCHES "^zentilo ")
+  message(FATAL_ERROR "the installed zentilo does not run: ${result} ${version}")
+endif()
+file(SHA256 ${SOURCE_DIR}/zentilo.txt want)
+file(SHA256 ${PREFIX}/share/zentilo/zentilo.txt got)
+if(NOT want STREQUAL got)
+  message(FATAL_ERROR "the installed help text differs from the source's")
+endif()
+file(READ ${PREFIX}/share/man/man6/zentilo.6 manual)
+if(NOT manual MATCHES "\\.TH ZENTILO 6" OR manual MATCHES "@[A-Z_]+@")
+  message(FATAL_ERROR "the manual page is not a configured section 6 page")
+endif()
