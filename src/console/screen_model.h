@@ -4,6 +4,7 @@
 // this model; the terminal is brought up to date from it at every wait, and
 // tests read it directly.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace zentilo {
@@ -19,31 +20,47 @@ struct Cell {
 
     bool operator==(const Cell&) const = default;
 };
+static_assert(sizeof(Cell) == 4);  // the pen is packed into one 32-bit value
 
 class ScreenModel {
 public:
     ScreenModel() { cells_.fill(Cell{}); }
 
-    // Console operations; positions are (column, row) from (1, 1).
+    // Console operations; positions are (column, row) from (1, 1). The
+    // per-cell ones are inline: repainting the field makes about a thousand
+    // of each.
     void clear();
-    void moveCursor(int column, int row);  // off-screen positions are ignored
-    void setTextColour(int colour);        // from 16: colour mod 16, blinking
-    void setBackground(int colour);        // colour mod 8
-    void dimText() { text_ &= 7; }
-    void brightText() { text_ |= 8; }
-    void writeChar(std::uint8_t ch);
+    void moveCursor(int column, int row) {  // off-screen positions are ignored
+        if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+        column_ = column;
+        row_ = row;
+    }
+    void setTextColour(int colour) {  // from 16: colour mod 16, blinking
+        setPen(static_cast<std::uint8_t>(colour % 16), colour >= 16, pen_.background);
+    }
+    void setBackground(int colour) {  // colour mod 8
+        setPen(pen_.text, pen_.blink, static_cast<std::uint8_t>(colour % 8));
+    }
+    void dimText() { setPen(pen_.text & 7, pen_.blink, pen_.background); }
+    void brightText() { setPen(pen_.text | 8, pen_.blink, pen_.background); }
+    void writeChar(std::uint8_t ch) {
+        Cell written = pen_;
+        written.ch = ch;
+        at(column_, row_) = written;
+        if (++column_ > kScreenColumns) writeLineEnd();
+    }
     void writeLineEnd();
 
     int cursorColumn() const { return column_; }
     int cursorRow() const { return row_; }
-    std::uint8_t textColour() const { return text_; }
-    bool blinking() const { return blink_; }
-    std::uint8_t background() const { return background_; }
+    std::uint8_t textColour() const { return pen_.text; }
+    bool blinking() const { return pen_.blink; }
+    std::uint8_t background() const { return pen_.background; }
 
     const Cell& at(int column, int row) const { return cells_[index(column, row)]; }
     Cell& at(int column, int row) { return cells_[index(column, row)]; }
     // A blank in the current colours, as clearing and scrolling leave cells.
-    Cell blankCell() const { return Cell{' ', text_, blink_, background_}; }
+    Cell blankCell() const { return pen_; }
 
     // What happened since the terminal was last brought up to date, so that the
     // renderer can erase or scroll instead of resending every cell.
@@ -58,14 +75,26 @@ public:
 
 private:
     static int index(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
+    // The pen is always stored with one 32-bit write. Stored byte by byte, its
+    // colours reach writeChar's wider reads only after the stores retire (a
+    // processor cannot forward several small stores into one load), and that
+    // stall on every cell dominated repainting the field.
+    void setPen(std::uint8_t text, bool blink, std::uint8_t background) {
+        pen_ = std::bit_cast<Cell>(std::uint32_t{' '} << byteShift(0) | std::uint32_t{text} << byteShift(1) |
+                                   std::uint32_t{blink} << byteShift(2) |
+                                   std::uint32_t{background} << byteShift(3));
+    }
+    // Where byte n of a Cell lies in a 32-bit value.
+    static constexpr int byteShift(int n) {
+        return 8 * (std::endian::native == std::endian::little ? n : 3 - n);
+    }
     void scrollUp();
 
     std::array<Cell, kScreenColumns * kScreenRows> cells_;
     int column_ = 1;
     int row_ = 1;
-    std::uint8_t text_ = 7;
-    bool blink_ = false;
-    std::uint8_t background_ = 0;
+    // The current colours, as a blank cell in them.
+    Cell pen_{};
     Effects effects_;
 };
 

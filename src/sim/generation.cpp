@@ -1,8 +1,124 @@
 #include "sim/generation.h"
 
-namespace zentilo {
+#include <array>
 
-// Not built yet: the menu item does nothing until the step exists.
-void nextGeneration() {}
+#include "screen/painting.h"
+
+namespace zentilo {
+namespace {
+
+// The level the rule gives a cell of level p with the given total: the first
+// test that holds decides, whatever order the limits are in.
+std::uint8_t ruleLevel(std::uint8_t total, std::uint8_t p) {
+    if (total < settings.limit1) return static_cast<std::uint8_t>(p - 1);
+    if (total < settings.limit2) return p;
+    if (total < settings.limit3) return static_cast<std::uint8_t>(p + 1);
+    if (total < settings.limit4) return p;
+    return static_cast<std::uint8_t>(p - 1);
+}
+
+WrappedPosition wrap(int position, int first, int last, std::uint8_t joinFlag) {
+    bool joined = joinFlag == 1;
+    if (position < first) return {static_cast<std::uint8_t>(last), !joined};
+    if (position > last) return {static_cast<std::uint8_t>(first), !joined};
+    return {static_cast<std::uint8_t>(position), false};
+}
+
+// priorField with a border of one cell all round: the opposite edge where the
+// edges are joined, 0 where they are not. Adding 0 leaves a wrapping total as
+// it is, so a 0 border is the same as skipping those neighbours. Stored
+// column by column like a Field, columns 1-57 and rows 3-22.
+constexpr int kPaddedRows = kFieldRows + 2;
+constexpr int kPaddedColumns = kFieldColumns + 2;
+using PaddedField = std::array<std::uint8_t, kPaddedColumns * kPaddedRows>;
+
+constexpr int paddedIndex(int column, int row) {
+    return (column - (kFirstColumn - 1)) * kPaddedRows + (row - (kFirstRow - 1));
+}
+
+void fillPadded(PaddedField& padded) {
+    const bool joinRows = settings.joinTopBottom == 1;
+    const bool joinColumns = settings.joinLeftRight == 1;
+    for (int column = kFirstColumn; column <= kLastColumn; ++column) {
+        const CellLevel* source = &priorField.cells[Field::index(column, kFirstRow)];
+        std::uint8_t* target = &padded[paddedIndex(column, kFirstRow - 1)];
+        target[0] = joinRows ? source[kFieldRows - 1] : 0;
+        for (int i = 0; i < kFieldRows; ++i) target[i + 1] = source[i];
+        target[kFieldRows + 1] = joinRows ? source[0] : 0;
+    }
+    // The corners of the border follow from copying whole padded columns.
+    const int left = paddedIndex(kFirstColumn - 1, kFirstRow - 1);
+    const int right = paddedIndex(kLastColumn + 1, kFirstRow - 1);
+    const int firstIn = paddedIndex(kFirstColumn, kFirstRow - 1);
+    const int lastIn = paddedIndex(kLastColumn, kFirstRow - 1);
+    for (int i = 0; i < kPaddedRows; ++i) {
+        padded[left + i] = joinColumns ? padded[lastIn + i] : 0;
+        padded[right + i] = joinColumns ? padded[firstIn + i] : 0;
+    }
+}
+
+}  // namespace
+
+WrappedPosition wrapColumn(int column) {
+    return wrap(column, kFirstColumn, kLastColumn, settings.joinLeftRight);
+}
+
+WrappedPosition wrapRow(int row) {
+    return wrap(row, kFirstRow, kLastRow, settings.joinTopBottom);
+}
+
+std::uint8_t newLevel(std::uint8_t column, std::uint8_t row) {
+    std::uint8_t total = 0;
+    for (int c = column - 1; c <= column + 1; ++c) {
+        for (int r = row - 1; r <= row + 1; ++r) {
+            bool skip = settings.countSelf == 0 && c == column && r == row;
+            WrappedPosition mappedRow = wrapRow(r);
+            WrappedPosition mappedColumn = wrapColumn(c);
+            skip = skip || mappedRow.skip || mappedColumn.skip;
+            if (!skip) total = static_cast<std::uint8_t>(total + priorField.at(mappedColumn.position, mappedRow.position));
+        }
+    }
+    return ruleLevel(total, priorField.at(column, row));
+}
+
+// The same rule as newLevel over whole columns at a time: every value is a
+// byte, so the sums wrap exactly as newLevel's do, and the loops have no
+// branches the compiler cannot turn into vector selects.
+void computeNextField() {
+    PaddedField padded;
+    fillPadded(padded);
+    const std::uint8_t selfWeight = settings.countSelf != 0 ? 1 : 0;
+    const std::uint8_t l1 = settings.limit1, l2 = settings.limit2, l3 = settings.limit3, l4 = settings.limit4;
+    for (int column = kFirstColumn; column <= kLastColumn; ++column) {
+        const std::uint8_t* left = &padded[paddedIndex(column - 1, kFirstRow)];
+        const std::uint8_t* middle = &padded[paddedIndex(column, kFirstRow)];
+        const std::uint8_t* right = &padded[paddedIndex(column + 1, kFirstRow)];
+        CellLevel* out = &liveField.cells[Field::index(column, kFirstRow)];
+        for (int i = 0; i < kFieldRows; ++i) {
+            const std::uint8_t p = middle[i];
+            std::uint8_t total = static_cast<std::uint8_t>(
+                left[i - 1] + left[i] + left[i + 1] + middle[i - 1] + middle[i + 1] + right[i - 1] +
+                right[i] + right[i + 1] + selfWeight * p);
+            const std::uint8_t down = static_cast<std::uint8_t>(p - 1);
+            const std::uint8_t up = static_cast<std::uint8_t>(p + 1);
+            std::uint8_t v = total < l4 ? p : down;
+            v = total < l3 ? up : v;
+            v = total < l2 ? p : v;
+            v = total < l1 ? down : v;
+            out[i] = clampLevel(v);
+        }
+    }
+}
+
+void nextGeneration() {
+    showStatus(game.looping == 1 ? statusLoop : statusBlank);
+    priorField = liveField;
+    if (game.generation == 0) startField = liveField;
+    computeNextField();
+    game.generation = static_cast<std::int16_t>(game.generation + 1);
+    showGeneration();
+    drawField();
+    game.modified = 1;
+}
 
 }  // namespace zentilo

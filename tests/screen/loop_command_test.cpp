@@ -1,0 +1,120 @@
+// The loop command: steps until a key, consumes that one key, and shows each
+// generation before it looks for the next key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/menu.h"
+#include "screen/painting.h"
+#include "sim/world.h"
+#include "support/program_fixture.h"
+
+namespace zentilo {
+namespace {
+
+using namespace testing;
+
+class LoopCommand : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        keyboard = ScriptedKeyboard{};  // fresh counters for every case
+        startUp();
+        game.menuChoice = 2;
+    }
+
+    bool menuShown() const {
+        for (int item = 1; item <= kMenuItems; ++item) {
+            if (textAt(kPanelColumn, 2 * item + 1, 16) != std::string(menuItemText(item))) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(LoopCommand, StepsUntilAKeyAndConsumesIt) {
+    struct Case {
+        const char* what;
+        std::uint8_t key;
+    };
+    const Case cases[] = {{"a letter", 'x'}, {"Enter does not start it again", kEnter},
+                          {"Esc opens no quit prompt", kEsc}, {"space", kSpace}};
+    for (const Case& c : cases) {
+        SetUp();
+        settings.baseDelay = 5;
+        keyboard.queueKeys({kEnter});
+        keyboard.queueKeyAfterPolls(c.key, 3);
+        runQueuedKeys();
+        EXPECT_EQ(game.generation, 3) << c.what;
+        EXPECT_TRUE(keyboard.empty()) << c.what;
+        EXPECT_EQ(keyboard.delays, 3) << c.what;
+        EXPECT_EQ(keyboard.totalDelayMs, 300) << c.what;
+        EXPECT_EQ(game.looping, 0) << c.what;
+        EXPECT_EQ(game.quitRequested, 0) << c.what;
+        EXPECT_TRUE(menuShown()) << c.what;
+        EXPECT_EQ(game.menuChoice, 2) << c.what;
+    }
+}
+
+TEST_F(LoopCommand, ATypedAheadKeyMeansNoStep) {
+    keyboard.queueKeys({kEnter, 'x'});
+    runQueuedKeys();
+    EXPECT_EQ(game.generation, 0);
+    EXPECT_EQ(game.modified, 0);
+    EXPECT_TRUE(keyboard.empty());
+    EXPECT_EQ(game.looping, 0);
+}
+
+TEST_F(LoopCommand, AnArrowLeavesItsScanCodeForTheMenu) {
+    keyboard.queueKeys({kEnter});
+    keyboard.queueKeyAfterPolls(kExtended, 2);
+    keyboard.queueKeys({kDown});
+    runQueuedKeys();
+    EXPECT_EQ(game.generation, 2);
+    EXPECT_EQ(game.menuChoice, 3);
+    EXPECT_EQ(cell(kPanelColumn, 7).background, brown);
+}
+
+TEST_F(LoopCommand, ShowsTheLoopStatusWhileItSteps) {
+    keyboard.queueKeyAfterPolls('x', 1);
+    runLoop();
+    EXPECT_EQ(textAt(25, 24, 34), cp("Silmukka, paina jotain...         "));
+    EXPECT_EQ(game.looping, 0);
+    EXPECT_EQ(game.modified, 1);
+}
+
+// Records the counter the user sees at every present and every key test.
+class WatchingKeyboard : public ScriptedKeyboard {
+public:
+    void present(ScreenModel& model) override {
+        ScriptedKeyboard::present(model);
+        shown = counterOf(model);
+    }
+    bool keyWaiting() override {
+        seenAtKeyTests.push_back(shown);
+        return ScriptedKeyboard::keyWaiting();
+    }
+
+    std::string shown;
+    std::vector<std::string> seenAtKeyTests;
+
+private:
+    static std::string counterOf(const ScreenModel& model) {
+        std::string text;
+        for (int column = 12; column < 16; ++column) text.push_back(static_cast<char>(model.at(column, 24).ch));
+        return text;
+    }
+};
+
+TEST_F(LoopCommand, EveryGenerationIsShownBeforeTheNextKeyTest) {
+    WatchingKeyboard watching;
+    setConsoleDevice(&watching);
+    watching.queueKeyAfterPolls('x', 3);
+    runLoop();
+    EXPECT_EQ(watching.seenAtKeyTests, (std::vector<std::string>{"0000", "0001", "0002", "0003"}));
+    EXPECT_TRUE(watching.empty());
+    setConsoleDevice(&keyboard);
+}
+
+}  // namespace
+}  // namespace zentilo

@@ -1,0 +1,27 @@
+#pragma once
+// A program as it stands right after start, random generator included, for
+// the tests that check fields against the fixed sequence of generated fields.
+#include <array>
+
+#include "sim/random_field.h"
+#include "sim/world.h"
+#include "support/program_fixture.h"
+
+namespace zentilo::testing {
+
+class FreshRun : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        randomSeed = 0;  // the program never does this: every run starts at 0
+    }
+};
+
+// How many cells hold each level 1-5; index 0 counts every other level.
+inline std::array<int, 6> levelTotals(const Field& field) {
+    std::array<int, 6> totals{};
+    for (auto level : field.cells) ++totals[level <= 5 ? level : 0];
+    return totals;
+}
+
+}  // namespace zentilo::testing
