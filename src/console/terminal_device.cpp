@@ -23,16 +23,27 @@ int millisecondsUntil(Clock::time_point deadline) {
 
 }  // namespace
 
+TerminalDevice::TerminalDevice() {
+    TerminalSize size = terminalSize();
+    clip_.setSize(size.columns, size.rows);
+}
+
 void TerminalDevice::present(ScreenModel& model) {
+    shown_ = &model;
     output_.clear();
     renderer_.render(model, output_);
+    clip_.apply(output_);
     if (!output_.empty()) writeToTerminal(output_.data(), output_.size());
 }
 
 bool TerminalDevice::readAvailable(int timeoutMs) {
-    pollfd in{kInputFd, POLLIN, 0};
-    int ready = poll(&in, 1, timeoutMs);
-    if (ready <= 0) return false;
+    // A signal noted while the program was busy counts before the wait; one
+    // that comes during it wakes the poll through the signal pipe.
+    actOnSignals();
+    pollfd fds[2] = {{kInputFd, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+    int ready = poll(fds, 2, timeoutMs);
+    if (ready < 0 || (fds[1].revents & POLLIN) != 0) actOnSignals();
+    if (ready <= 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
     unsigned char bytes[256];
     ssize_t count = read(kInputFd, bytes, sizeof bytes);
     if (count > 0) {
@@ -40,10 +51,33 @@ bool TerminalDevice::readAvailable(int timeoutMs) {
         return true;
     }
     if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal is gone: nothing can be read any more.
+        // The terminal is gone: nothing can be read any more. A hang-up's
+        // signal, if it has come, says how the program ends.
+        actOnSignals();
         throw ProgramExit{1};
     }
     return false;
+}
+
+void TerminalDevice::actOnSignals() {
+    TerminalSignals noted = takeSignals();
+    if (noted.endSignal != 0) throw ProgramExit{128 + noted.endSignal};
+    if (noted.stop) {
+        suspendTerminal();
+    } else if (noted.continued) {
+        resumeTerminal();
+    }
+    if (noted.stop || noted.continued || noted.resized) repaintAll();
+}
+
+void TerminalDevice::repaintAll() {
+    TerminalSize size = terminalSize();
+    clip_.setSize(size.columns, size.rows);
+    // A fresh renderer rather than invalidate(): after a stop the shell has
+    // moved the cursor and reset the colours, so nothing it believes of the
+    // terminal holds.
+    renderer_ = TerminalRenderer{};
+    if (shown_ != nullptr) present(*shown_);
 }
 
 void TerminalDevice::pumpInput(int timeoutMs) {
@@ -71,10 +105,12 @@ std::uint8_t TerminalDevice::readKey() {
 void TerminalDevice::delay(int milliseconds) {
     auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (!breakRequested()) {
+        actOnSignals();
         int left = millisecondsUntil(deadline);
         if (left == 0) return;
-        // poll with no descriptors sleeps, and a signal cuts it short.
-        poll(nullptr, 0, left);
+        // Sleeps; a signal cuts it short through the signal pipe.
+        pollfd wake{signalWakeFd(), POLLIN, 0};
+        poll(&wake, 1, left);
     }
 }
 

@@ -5,12 +5,15 @@
 
 #include "console/console_device.h"
 #include "console/key_decoder.h"
+#include "console/terminal_clip.h"
 #include "console/terminal_renderer.h"
 
 namespace zentilo {
 
 class TerminalDevice : public ConsoleDevice {
 public:
+    TerminalDevice();
+
     void present(ScreenModel& model) override;
     bool keyWaiting() override;
     std::uint8_t readKey() override;
@@ -26,10 +29,18 @@ private:
     void pumpInput(int timeoutMs);
     // Reads what is there now; false when nothing was.
     bool readAvailable(int timeoutMs);
+    // Acts on the signals noted since the last wait: ends the program
+    // (ProgramExit), stops it, or repaints after a continue or a resize.
+    void actOnSignals();
+    // The terminal's contents and size are unknown: the whole screen again.
+    void repaintAll();
 
     KeyDecoder decoder_;
     TerminalRenderer renderer_;
+    TerminalClip clip_;
     std::string output_;
+    // The model last shown, for a repaint that a signal asks for in a wait.
+    ScreenModel* shown_ = nullptr;
 };
 
 }  // namespace zentilo

@@ -1,0 +1,98 @@
+// The renderer's output through the clip, fed into a terminal emulator smaller
+// than the screen, must show exactly the screen's top left after every
+// update, however the updates fall.
+#include "console/terminal_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "console/cp437.h"
+#include "console/terminal_renderer.h"
+#include "support/vterm_screen.h"
+
+namespace zentilo {
+namespace {
+
+using testing::VtermScreen;
+
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Empty when the terminal shows the model's top left; else the first difference.
+std::string differenceInView(const VtermScreen& terminal, const ScreenModel& model, int columns, int rows) {
+    for (int row = 1; row <= std::min(rows, kScreenRows); ++row) {
+        for (int column = 1; column <= std::min(columns, kScreenColumns); ++column) {
+            const Cell& want = model.at(column, row);
+            VtermScreen::Shown got = terminal.at(column, row);
+            if (got.ch != cp437ToUnicode(want.ch) || got.background != kAnsiOfPc[want.background] ||
+                got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8)) {
+                std::ostringstream out;
+                out << "cell " << column << "," << row << " shows U+" << std::hex << unsigned(got.ch);
+                return out.str();
+            }
+        }
+    }
+    int column = std::min(model.cursorColumn(), columns);
+    int row = std::min(model.cursorRow(), rows);
+    if (terminal.cursorColumn() != column || terminal.cursorRow() != row) return "cursor misplaced";
+    return "";
+}
+
+// Letters in random colours over the whole screen, then runs of changes,
+// written where the cursor lands so that some wrap onto the next row.
+void scribble(ScreenModel& model, std::mt19937& random, int writes) {
+    for (int i = 0; i < writes; ++i) {
+        model.moveCursor(1 + static_cast<int>(random() % kScreenColumns), 1 + static_cast<int>(random() % kScreenRows));
+        model.setTextColour(1 + static_cast<int>(random() % 15));
+        model.setBackground(static_cast<int>(random() % 8));
+        int run = 1 + static_cast<int>(random() % 90);
+        for (int k = 0; k < run && model.cursorRow() < kScreenRows; ++k) {
+            model.writeChar(static_cast<std::uint8_t>('A' + random() % 26));
+        }
+    }
+    model.moveCursor(1 + static_cast<int>(random() % kScreenColumns), 1 + static_cast<int>(random() % kScreenRows));
+}
+
+struct Size {
+    int columns, rows;
+};
+
+class TerminalClipSizes : public ::testing::TestWithParam<Size> {};
+
+TEST_P(TerminalClipSizes, ShowsTheTopLeftAfterEveryUpdate) {
+    const auto [columns, rows] = GetParam();
+    VtermScreen terminal(columns, rows);
+    ScreenModel model;
+    TerminalRenderer renderer;
+    TerminalClip clip;
+    clip.setSize(columns, rows);
+    std::mt19937 random(columns * 100 + rows);
+    for (int update = 0; update < 30; ++update) {
+        scribble(model, random, update == 0 ? 200 : 1 + update % 7);
+        std::string out;
+        renderer.render(model, out);
+        clip.apply(out);
+        terminal.feed(out);
+        ASSERT_EQ(differenceInView(terminal, model, columns, rows), "") << "after update " << update;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Small, TerminalClipSizes,
+                         ::testing::Values(Size{60, 20}, Size{79, 25}, Size{80, 24}, Size{1, 1}, Size{33, 7}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                         });
+
+TEST(TerminalClip, PassesOutputUnchangedAtFullSize) {
+    TerminalClip clip;
+    clip.setSize(80, 25);
+    std::string bytes = "\x1b[2J\x1b[0;37;40mabc\x1b[5C\xe2\x96\x92";
+    std::string copy = bytes;
+    clip.apply(copy);
+    EXPECT_FALSE(clip.active());
+    EXPECT_EQ(copy, bytes);
+}
+
+}  // namespace
+}  // namespace zentilo
