@@ -1,0 +1,31 @@
+#pragma once
+// The POSIX file calls that the save files and the help viewer make, behind
+// one interface: tests put in their own to make a given call fail with a
+// given errno, as the system would for a full disk, a read-only file or a
+// permission that root ignores.
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace zentilo {
+
+// Each call behaves as its POSIX namesake: -1 and errno on failure.
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual ssize_t read(int fd, void* buffer, std::size_t size);
+    virtual ssize_t write(int fd, const void* buffer, std::size_t size);
+    virtual int fchmod(int fd, mode_t mode);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+};
+
+// The calls in use: the system's own unless a test has put others in.
+FileCalls& fileCalls();
+// nullptr puts the system's calls back.
+void setFileCalls(FileCalls* calls);
+
+}  // namespace zentilo

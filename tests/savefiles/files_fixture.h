@@ -1,0 +1,34 @@
+#pragma once
+// The program fixture working in a scratch directory, for tests of the
+// commands that read and write files, with a way to see a stop's exit
+// status.
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "savefiles/scratch_directory.h"
+#include "support/program_fixture.h"
+
+namespace zentilo::testing {
+
+class FilesTest : public ProgramTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the step; the exit status when it stopped the program, -1 when it
+    // returned.
+    static int exitStatusOf(const std::function<void()>& step);
+    // Queues the keys and runs main-loop passes as runKeys does; the exit
+    // status of a stop, or -1 when there was none.
+    int runKeysToStop(std::initializer_list<std::uint8_t> codes);
+
+    // The screen's characters read on from (column, row) as the cursor runs,
+    // over the ends of rows.
+    std::string textFrom(int column, int row, int length) const;
+
+    std::unique_ptr<ScratchDirectory> dir;
+};
+
+}  // namespace zentilo::testing
