@@ -30,6 +30,13 @@ void ProgramTest::runQueuedKeys() {
     }
 }
 
+void ProgramTest::runMenuItem(int item, const std::vector<std::uint8_t>& codes) {
+    game.menuChoice = static_cast<std::uint8_t>(item);
+    keyboard.queueKeys({13});
+    for (auto code : codes) keyboard.queueKeys({code});
+    runQueuedKeys();
+}
+
 std::string ProgramTest::textAt(int column, int row, int length) const {
     std::string text;
     for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(cell(column + i, row).ch));

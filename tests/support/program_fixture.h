@@ -33,6 +33,9 @@ protected:
     void runKeys(std::initializer_list<std::uint8_t> codes);
     // Runs main-loop passes on whatever is queued.
     void runQueuedKeys();
+    // Highlights a menu item, runs it with Enter and types the codes into it;
+    // a screen the codes do not leave is still open afterwards, waiting.
+    void runMenuItem(int item, const std::vector<std::uint8_t>& codes);
 
     const Cell& cell(int column, int row) const { return screen().at(column, row); }
     // The characters of a row from a column on, as code page 437 bytes.

@@ -29,11 +29,7 @@ protected:
 
     // Opens the screen and types the keys; without an ESC the screen is still
     // open afterwards, waiting for the next key.
-    void openWith(const std::vector<std::uint8_t>& codes) {
-        keyboard.queueKeys({kEnter});
-        for (auto code : codes) keyboard.queueKeys({code});
-        runQueuedKeys();
-    }
+    void openWith(const std::vector<std::uint8_t>& codes) { runMenuItem(kDelayItem, codes); }
 };
 
 TEST_F(DelayScreen, ShowsTheHeaderTheValueAndTheHelpInLightGreen) {

@@ -36,11 +36,7 @@ protected:
         keyboard.queueKeys({kEnter});
         runKeys(codes);
     }
-    void edit(const std::vector<std::uint8_t>& codes) {
-        keyboard.queueKeys({kEnter});
-        for (auto code : codes) keyboard.queueKeys({code});
-        runQueuedKeys();
-    }
+    void edit(const std::vector<std::uint8_t>& codes) { runMenuItem(kEditorItem, codes); }
 
     std::pair<int, int> consoleCursor() const { return {cursorColumn(), cursorRow()}; }
 };

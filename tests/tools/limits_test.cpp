@@ -48,11 +48,7 @@ protected:
 
     // Opens the screen and types the keys; without a key that leaves, the
     // screen is still open afterwards, waiting for the next key.
-    void openWith(const std::vector<std::uint8_t>& codes) {
-        keyboard.queueKeys({kEnter});
-        for (auto code : codes) keyboard.queueKeys({code});
-        runQueuedKeys();
-    }
+    void openWith(const std::vector<std::uint8_t>& codes) { runMenuItem(kLimitsItem, codes); }
 
     // The selectors shown in yellow; every other entry must be light grey.
     std::vector<int> highlighted() const {

@@ -42,11 +42,7 @@ protected:
 
     // Opens the screen and answers with the codes; with fewer than three the
     // screen still waits for the next answer afterwards.
-    void answer(const std::vector<std::uint8_t>& codes) {
-        keyboard.queueKeys({kEnter});
-        for (auto code : codes) keyboard.queueKeys({code});
-        runQueuedKeys();
-    }
+    void answer(const std::vector<std::uint8_t>& codes) { runMenuItem(kOptionsItem, codes); }
 
     // The panel's rows from row 3 on, yellow on black.
     void expectRows(const std::vector<const char*>& rows, const std::string& what) const {
