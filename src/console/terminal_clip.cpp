@@ -18,14 +18,6 @@ int utf8Length(unsigned char lead) {
 
 void appendNumber(std::string& out, int value) { out += std::to_string(value); }
 
-// The numeric parameters of a control sequence; a missing one is 0.
-struct Parameters {
-    int values[2] = {0, 0};
-    int count = 0;
-    bool privateMarker = false;
-    int orOne(int index) const { return values[index] > 0 ? values[index] : 1; }
-};
-
 }  // namespace
 
 void TerminalClip::setSize(int columns, int rows) {
@@ -43,6 +35,12 @@ void TerminalClip::apply(std::string& bytes) {
     while (at < bytes.size()) {
         if (bytes[at] == kEscape) {
             takeSequence(bytes, at, out);
+        } else if (bytes[at] == '\r' || bytes[at] == '\n' || bytes[at] == '\b') {
+            // Moves like the others: the next glyph shown is placed absolutely.
+            if (bytes[at] == '\r') column_ = 1;
+            if (bytes[at] == '\n') ++row_;
+            if (bytes[at] == '\b') column_ = std::max(1, column_ - 1);
+            ++at;
         } else if (static_cast<unsigned char>(bytes[at]) < 0x20) {
             // Not something the renderer sends; where it leaves the terminal's
             // cursor is not worked out.
@@ -58,8 +56,10 @@ void TerminalClip::apply(std::string& bytes) {
 }
 
 void TerminalClip::moveShownCursor(std::string& out) {
-    int column = std::clamp(column_, 1, columns_);
-    int row = std::clamp(row_, 1, rows_);
+    placeShownCursor(std::clamp(column_, 1, columns_), std::clamp(row_, 1, rows_), out);
+}
+
+void TerminalClip::placeShownCursor(int column, int row, std::string& out) {
     if (column == shownColumn_ && row == shownRow_) return;
     out += "\x1b[";
     appendNumber(out, row);
@@ -107,26 +107,74 @@ void TerminalClip::takeSequence(const std::string& in, std::size_t& at, std::str
         }
     }
     char final = at < in.size() ? in[at++] : '\0';
-    if (!p.privateMarker) {
-        switch (final) {
-            case 'H':
-            case 'f':
-                row_ = p.orOne(0);
-                column_ = p.orOne(1);
-                return;
-            case 'C': column_ += p.orOne(0); return;
-            case 'D': column_ = std::max(1, column_ - p.orOne(0)); return;
-            case 'B': row_ += p.orOne(0); return;
-            case 'A': row_ = std::max(1, row_ - p.orOne(0)); return;
-            case 'G': column_ = p.orOne(0); return;
-            case 'd': row_ = p.orOne(0); return;
-            case 'm': break;
-            // An erase works from the cursor, so the terminal's cursor goes
-            // where the renderer thinks it is first.
-            default: moveShownCursor(out); break;
-        }
+    std::string_view sequence(in.data() + start, at - start);
+    if (!p.privateMarker && (moveCursor(final, p) || eraseClipped(final, p, sequence, out))) return;
+    out += sequence;
+}
+
+bool TerminalClip::moveCursor(char final, const Parameters& p) {
+    switch (final) {
+        case 'H':
+        case 'f':
+            row_ = p.orOne(0);
+            column_ = p.orOne(1);
+            return true;
+        case 'C':
+        case 'a': column_ += p.orOne(0); return true;
+        case 'D': column_ = std::max(1, column_ - p.orOne(0)); return true;
+        case 'B':
+        case 'e': row_ += p.orOne(0); return true;
+        case 'A': row_ = std::max(1, row_ - p.orOne(0)); return true;
+        case 'E':
+            row_ += p.orOne(0);
+            column_ = 1;
+            return true;
+        case 'F':
+            row_ = std::max(1, row_ - p.orOne(0));
+            column_ = 1;
+            return true;
+        case 'G':
+        case '`': column_ = p.orOne(0); return true;
+        case 'd': row_ = p.orOne(0); return true;
+        default: return false;
     }
-    out.append(in, start, at - start);
+}
+
+bool TerminalClip::eraseClipped(char final, const Parameters& p, std::string_view sequence, std::string& out) {
+    const int mode = p.values[0];
+    const bool rowShown = row_ <= rows_;
+    const bool columnShown = column_ <= columns_;
+    auto from = [&](int column, int row) {
+        placeShownCursor(column, row, out);
+        out += sequence;
+    };
+    switch (final) {
+        case 'X':  // characters from the cursor on
+            if (rowShown && columnShown) from(column_, row_);
+            return true;
+        case 'K':
+            if (!rowShown || (mode == 0 && !columnShown)) return true;
+            // To the start of the line, or the whole line: from the last
+            // column when the cursor is beyond it.
+            from(std::min(column_, columns_), row_);
+            return true;
+        case 'J':
+            if (mode >= 2) return false;  // the whole display: the cursor plays no part
+            if (mode == 1) {
+                // Everything shown lies above a cursor below the terminal.
+                if (!rowShown) {
+                    out += "\x1b[2J";
+                } else {
+                    from(std::min(column_, columns_), row_);
+                }
+            } else if (rowShown && columnShown) {
+                from(column_, row_);
+            } else if (rowShown && row_ < rows_) {
+                from(1, row_ + 1);  // the rest of this row is not shown
+            }
+            return true;
+        default: return false;
+    }
 }
 
 }  // namespace zentilo

@@ -6,6 +6,7 @@
 // inside the terminal and places each with an absolute move, so the terminal
 // shows exactly the top left of the screen and never scrolls.
 #include <string>
+#include <string_view>
 
 namespace zentilo {
 
@@ -19,7 +20,23 @@ public:
     void apply(std::string& bytes);
 
 private:
+    // The numeric parameters of a control sequence; a missing one is 0.
+    struct Parameters {
+        int values[2] = {0, 0};
+        int count = 0;
+        bool privateMarker = false;
+        int orOne(int index) const { return values[index] > 0 ? values[index] : 1; }
+    };
+
+    // The terminal's cursor to the renderer's, as near as the edges allow.
     void moveShownCursor(std::string& out);
+    void placeShownCursor(int column, int row, std::string& out);
+    // A cursor move changes only where the renderer's bytes stand; true when
+    // the sequence was one.
+    bool moveCursor(char final, const Parameters& p);
+    // An erase that starts from the cursor, rewritten to erase just the shown
+    // part of what it would erase on the whole screen; true when it was one.
+    bool eraseClipped(char final, const Parameters& p, std::string_view sequence, std::string& out);
     void takeGlyph(const std::string& in, std::size_t& at, std::string& out);
     void takeSequence(const std::string& in, std::size_t& at, std::string& out);
     bool inside(int column, int row) const { return column <= columns_ && row <= rows_; }

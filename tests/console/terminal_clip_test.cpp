@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <sstream>
 
@@ -25,8 +26,10 @@ std::string differenceInView(const VtermScreen& terminal, const ScreenModel& mod
         for (int column = 1; column <= std::min(columns, kScreenColumns); ++column) {
             const Cell& want = model.at(column, row);
             VtermScreen::Shown got = terminal.at(column, row);
+            // A blank shows nothing of its text colour.
+            bool blank = want.ch == ' ';
             if (got.ch != cp437ToUnicode(want.ch) || got.background != kAnsiOfPc[want.background] ||
-                got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8)) {
+                (!blank && got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8))) {
                 std::ostringstream out;
                 out << "cell " << column << "," << row << " shows U+" << std::hex << unsigned(got.ch);
                 return out.str();
@@ -39,16 +42,26 @@ std::string differenceInView(const VtermScreen& terminal, const ScreenModel& mod
     return "";
 }
 
-// Letters in random colours over the whole screen, then runs of changes,
-// written where the cursor lands so that some wrap onto the next row.
+// Letters and blanks in random colours, in runs written where the cursor
+// lands so that some wrap onto the next row; now and then the screen is
+// cleared or scrolled, as the help viewer scrolls it, so the renderer's erases
+// and its repaint after a scroll go through the clip too.
 void scribble(ScreenModel& model, std::mt19937& random, int writes) {
+    switch (random() % 6) {
+        case 0: model.clear(); break;
+        case 1:
+            model.moveCursor(1, kScreenRows);
+            for (unsigned lines = 1 + random() % 3; lines > 0; --lines) model.writeLineEnd();
+            break;
+        default: break;
+    }
     for (int i = 0; i < writes; ++i) {
         model.moveCursor(1 + static_cast<int>(random() % kScreenColumns), 1 + static_cast<int>(random() % kScreenRows));
         model.setTextColour(1 + static_cast<int>(random() % 15));
         model.setBackground(static_cast<int>(random() % 8));
         int run = 1 + static_cast<int>(random() % 90);
         for (int k = 0; k < run && model.cursorRow() < kScreenRows; ++k) {
-            model.writeChar(static_cast<std::uint8_t>('A' + random() % 26));
+            model.writeChar(random() % 4 == 0 ? ' ' : static_cast<std::uint8_t>('A' + random() % 26));
         }
     }
     model.moveCursor(1 + static_cast<int>(random() % kScreenColumns), 1 + static_cast<int>(random() % kScreenRows));
@@ -57,6 +70,7 @@ void scribble(ScreenModel& model, std::mt19937& random, int writes) {
 struct Size {
     int columns, rows;
 };
+void PrintTo(const Size& size, std::ostream* out) { *out << size.columns << " x " << size.rows; }
 
 class TerminalClipSizes : public ::testing::TestWithParam<Size> {};
 
