@@ -23,9 +23,17 @@ int millisecondsUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice() {
+void configureRenderer(TerminalRenderer& renderer, int columns, int rows) {
+    renderer.setTerminalSize(columns, rows);
+    renderer.setMatchByLook(false);
+}
+
+TerminalDevice::TerminalDevice() { fitToTerminal(); }
+
+void TerminalDevice::fitToTerminal() {
     TerminalSize size = terminalSize();
     clip_.setSize(size.columns, size.rows);
+    configureRenderer(renderer_, size.columns, size.rows);
 }
 
 void TerminalDevice::present(ScreenModel& model) {
@@ -71,12 +79,11 @@ void TerminalDevice::actOnSignals() {
 }
 
 void TerminalDevice::repaintAll() {
-    TerminalSize size = terminalSize();
-    clip_.setSize(size.columns, size.rows);
     // A fresh renderer rather than invalidate(): after a stop the shell has
     // moved the cursor and reset the colours, so nothing it believes of the
     // terminal holds.
     renderer_ = TerminalRenderer{};
+    fitToTerminal();
     if (shown_ != nullptr) present(*shown_);
 }
 

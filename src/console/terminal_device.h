@@ -10,6 +10,9 @@
 
 namespace zentilo {
 
+// Sets a renderer up as the program does for a terminal of the given size.
+void configureRenderer(TerminalRenderer& renderer, int columns, int rows);
+
 class TerminalDevice : public ConsoleDevice {
 public:
     TerminalDevice();
@@ -34,6 +37,8 @@ private:
     void actOnSignals();
     // The terminal's contents and size are unknown: the whole screen again.
     void repaintAll();
+    // The clip and the renderer set for the terminal's present size.
+    void fitToTerminal();
 
     KeyDecoder decoder_;
     TerminalRenderer renderer_;

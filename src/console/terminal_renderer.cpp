@@ -1,5 +1,10 @@
 #include "console/terminal_renderer.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
 #include "console/cp437.h"
 
 namespace zentilo {
@@ -9,80 +14,577 @@ namespace {
 // the ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void appendNumber(std::string& out, int value) {
-    if (value >= 10) appendNumber(out, value / 10);
-    out.push_back(static_cast<char>('0' + value % 10));
-}
+constexpr std::uint8_t kNoBreakSpace = 255;  // shows as U+00A0
 
 int cellIndex(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
 
+// Every number sent is below 1000.
+void appendNumber(std::string& out, int value) {
+    if (value >= 100) out.push_back(static_cast<char>('0' + value / 100));
+    if (value >= 10) out.push_back(static_cast<char>('0' + value / 10 % 10));
+    out.push_back(static_cast<char>('0' + value % 10));
+}
+
+int digitCount(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
+
+// A control sequence with one parameter; 1 is every such sequence's default
+// and is left out.
+void appendCsi(std::string& out, int value, char final) {
+    out += "\x1b[";
+    if (value != 1) appendNumber(out, value);
+    out.push_back(final);
+}
+
+int csiLength(int value) { return 3 + (value != 1 ? digitCount(value) : 0); }
+
+void appendCursorPosition(std::string& out, int column, int row) {
+    out += "\x1b[";
+    if (row != 1) appendNumber(out, row);
+    if (column != 1) {
+        out.push_back(';');
+        appendNumber(out, column);
+    }
+    out.push_back('H');
+}
+
+int cursorPositionLength(int column, int row) {
+    return 3 + (row != 1 ? digitCount(row) : 0) + (column != 1 ? 1 + digitCount(column) : 0);
+}
+
+// One part of a cursor move, priced before it is written: a control
+// sequence (its final byte and parameter), value line feeds, or a carriage
+// return and value - 1 columns forward.
+struct MovePart {
+    char kind = 0;  // 0: no move; '\n', '\r', or the sequence's final byte
+    int value = 0;
+    int length = 0;
+};
+
+MovePart sequencePart(char final, int value) { return {final, value, csiLength(value)}; }
+
+void keepShorter(MovePart& best, const MovePart& candidate) {
+    if (candidate.length < best.length) best = candidate;
+}
+
+// The shortest way from one row to another, keeping the column. A line feed
+// never scrolls here: the target row is on the screen and the scroll
+// region, when there is one, ends below it.
+MovePart verticalPart(int from, int to) {
+    if (from == to) return {};
+    int distance = to > from ? to - from : from - to;
+    MovePart best = sequencePart(to > from ? 'B' : 'A', distance);
+    keepShorter(best, sequencePart('d', to));
+    if (to > from) keepShorter(best, {'\n', distance, distance});
+    return best;
+}
+
+// The shortest way from one column to another on the same row.
+MovePart horizontalPart(int from, int to) {
+    if (from == to) return {};
+    MovePart best = sequencePart(to > from ? 'C' : 'D', to > from ? to - from : from - to);
+    keepShorter(best, sequencePart('G', to));
+    keepShorter(best, {'\r', to, 1 + (to > 1 ? csiLength(to - 1) : 0)});
+    return best;
+}
+
+void appendPart(std::string& out, const MovePart& part) {
+    switch (part.kind) {
+        case 0: return;
+        case '\n': out.append(static_cast<std::size_t>(part.value), '\n'); return;
+        case '\r':
+            out.push_back('\r');
+            if (part.value > 1) appendCsi(out, part.value - 1, 'C');
+            return;
+        default: appendCsi(out, part.value, part.kind); return;
+    }
+}
+
+// A whole move: to an absolute position, or by a vertical and a horizontal
+// part.
+struct CursorMove {
+    bool absolute = false;
+    MovePart vertical, horizontal;
+    int length = 0;
+};
+
+// The SGR that takes the colours in force (any, when not known) to the
+// wanted ones, naming only the components that change: its parameters,
+// priced and written from the same list.
+class PenChange {
+public:
+    PenChange(bool known, const Cell& from, const Cell& to) {
+        // Unknown colours may come with other attributes (bold, underline,
+        // reverse) left by an earlier program: a reset clears them.
+        if (!known) add(0);
+        if (known ? from.blink != to.blink : to.blink) add(to.blink ? 5 : 25);
+        if (!known || from.text != to.text) add((to.text & 8 ? 90 : 30) + kAnsiOfPc[to.text & 7]);
+        if (!known || from.background != to.background) add(40 + kAnsiOfPc[to.background & 7]);
+    }
+
+    // ESC [ parameters separated by ';' m, or nothing.
+    int length() const { return count_ == 0 ? 0 : 2 + digits_ + (count_ - 1) + 1; }
+
+    void appendTo(std::string& out) const {
+        if (count_ == 0) return;
+        out += "\x1b[";
+        for (int i = 0; i < count_; ++i) {
+            if (i > 0) out.push_back(';');
+            appendNumber(out, parameters_[i]);
+        }
+        out.push_back('m');
+    }
+
+private:
+    void add(int parameter) {
+        parameters_[count_++] = parameter;
+        digits_ += digitCount(parameter);
+    }
+
+    int parameters_[4];
+    int count_ = 0;
+    int digits_ = 0;
+};
+
+// A set of the columns 1-80.
+class ColumnSet {
+public:
+    void add(int column) { words_[(column - 1) / 64] |= bit(column); }
+    void remove(int column) { words_[(column - 1) / 64] &= ~bit(column); }
+    bool contains(int column) const { return (words_[(column - 1) / 64] & bit(column)) != 0; }
+    // The first column in the set from this one on; 81 when there is none.
+    int next(int column) const {
+        for (int word = (column - 1) / 64; word < 2 && column <= kScreenColumns; ++word) {
+            std::uint64_t left = words_[word] & (~std::uint64_t{0} << ((column - 1) % 64));
+            if (left != 0) return word * 64 + std::countr_zero(left) + 1;
+            column = (word + 1) * 64 + 1;
+        }
+        return kScreenColumns + 1;
+    }
+
+private:
+    static std::uint64_t bit(int column) { return std::uint64_t{1} << ((column - 1) % 64); }
+    std::uint64_t words_[2] = {0, 0};
+};
+
+struct PainterOptions {
+    // The terminal is at least 80 x 25 and gets the bytes as they are, so it
+    // can scroll with the screen; a smaller one gets them through the clip,
+    // which follows moves, line controls and erases but not scrolling.
+    bool wholeTerminal;
+    bool scrollRegion;  // the terminal is taller than the screen
+    bool matchByLook;   // cells are equal when they look the same
+};
+
+bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
+
+// Sends one update onto a picture of the terminal, keeping the picture true
+// to what the terminal then shows.
+class Painter {
+public:
+    Painter(TerminalPicture& picture, std::string& out, PainterOptions options)
+        : picture_(picture), out_(&out), options_(options) {}
+
+    void resetScrollRegion() {
+        *out_ += "\x1b[r";
+        forgetCursor();  // it goes home
+    }
+
+    // Everything blank on the blank's background. An erase leaves no blink
+    // behind on some terminals and blinking blanks on others, so it is done
+    // without: blinking blanks are written afterwards.
+    void eraseAll(const Cell& blank) {
+        Cell pen = erasePen(blank);
+        setPen(pen);
+        *out_ += "\x1b[2J";
+        picture_.cells.fill(pen);
+    }
+
+    // Rows 1-25 move up by lines (1-24); the new rows are blank on the
+    // blank's background, as the terminal erases them in the colours in force.
+    void scroll(int lines, const Cell& blank) {
+        if (options_.scrollRegion) {
+            *out_ += "\x1b[1;25r";
+            forgetCursor();
+        }
+        moveTo(picture_.column != 0 ? picture_.column : 1, kScreenRows);
+        Cell pen = erasePen(blank);
+        setPen(pen);
+        out_->append(static_cast<std::size_t>(lines), '\n');
+        if (options_.scrollRegion) resetScrollRegion();
+        auto& cells = picture_.cells;
+        std::memmove(cells.data(), cells.data() + lines * kScreenColumns,
+                     sizeof(Cell) * static_cast<std::size_t>((kScreenRows - lines) * kScreenColumns));
+        std::fill(cells.end() - lines * kScreenColumns, cells.end(), pen);
+    }
+
+    void paint(const ScreenModel& model) {
+        for (int row = 1; row <= kScreenRows; ++row) paintRow(&model.at(1, row), row);
+        moveTo(model.cursorColumn(), model.cursorRow());
+    }
+
+private:
+    // When cells match by their look: those whose text colour does not show,
+    // blanks and glyphs in their own background colour, all look the same.
+    bool looksBlank(const Cell& cell) const {
+        return options_.matchByLook && (isBlank(cell) || cell.text == cell.background);
+    }
+
+    bool sameLook(const Cell& shown, const Cell& wanted) const {
+        if (std::memcmp(&shown, &wanted, sizeof(Cell)) == 0) return true;
+        if (!options_.matchByLook || shown.background != wanted.background || shown.blink != wanted.blink) {
+            return false;
+        }
+        bool shownBlank = looksBlank(shown);
+        bool wantedBlank = looksBlank(wanted);
+        if (shownBlank || wantedBlank) return shownBlank && wantedBlank;
+        return shown.ch == wanted.ch && (shown.text == wanted.text || wanted.ch == kNoBreakSpace);
+    }
+
+    // The colours a cell is written in, from the colours in force: a cell that
+    // shows no text colour keeps the one there is.
+    Cell penFor(const Cell& cell, bool known, const Cell& pen) const {
+        Cell wanted = cell;
+        wanted.ch = ' ';
+        if (known && options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace)) wanted.text = pen.text;
+        return wanted;
+    }
+
+    // The colours an erase is done in to leave the blank: its own, or when
+    // only looks count, its background with the text colour in force.
+    Cell erasePen(const Cell& blank) const {
+        Cell pen = blank;
+        pen.ch = ' ';
+        pen.blink = false;
+        if (options_.matchByLook && picture_.penKnown) pen.text = picture_.pen.text;
+        return pen;
+    }
+
+    // Cells an erase in the first one's colours leaves as they should be.
+    bool erasesAlike(const Cell& first, const Cell& next) const {
+        return isBlank(next) && !next.blink && next.background == first.background &&
+               (options_.matchByLook || next.text == first.text);
+    }
+
+    static int penChangeLength(bool known, const Cell& from, const Cell& to) {
+        return PenChange(known, from, to).length();
+    }
+
+    int glyphLength(const Cell& cell) const { return looksBlank(cell) ? 1 : cp437Utf8(cell.ch).length; }
+
+    // The first column from this one on whose cell is still to be sent; 81
+    // when none.
+    int nextChange(int column) const { return pending_.next(column); }
+
+    // A row is written left to right, or one colour at a time when the
+    // colour changes saved pay for the extra moves: whichever is shorter.
+    void paintRow(const Cell* wanted, int row) {
+        const Cell* shown = &picture_.cells[cellIndex(1, row)];
+        if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return;
+        pending_ = ColumnSet{};
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            if (!sameLook(shown[column - 1], wanted[column - 1])) pending_.add(column);
+        }
+        if (nextChange(1) > kScreenColumns) return;
+        std::string* output = out_;
+        const RowState start = saveRow(row);
+        std::string& inOrder = trials_[0];
+        inOrder.clear();
+        out_ = &inOrder;
+        const int changesBefore = penChanges_;
+        paintPass(wanted, row, nullptr);
+        if (penChanges_ - changesBefore <= 1) {
+            // One colour or none: by colour would be the same or longer.
+            out_ = output;
+            *out_ += inOrder;
+            return;
+        }
+        const RowState afterInOrder = saveRow(row);
+
+        restoreRow(row, start);
+        std::string& byColour = trials_[1];
+        byColour.clear();
+        out_ = &byColour;
+        bool done = false;
+        while (byColour.size() < inOrder.size()) {
+            std::optional<Cell> pen = nextPassPen(wanted);
+            if (!pen) {
+                done = true;
+                break;
+            }
+            paintPass(wanted, row, &*pen);
+        }
+        out_ = output;
+        if (done && byColour.size() < inOrder.size()) {
+            *out_ += byColour;
+        } else {
+            restoreRow(row, afterInOrder);
+            *out_ += inOrder;
+        }
+    }
+
+    // Writes the row's changed cells that take the pass's colours (all of
+    // them when there is no pass), left to right.
+    void paintPass(const Cell* wanted, int row, const Cell* pass) {
+        int column = nextChange(1);
+        while (column <= kScreenColumns) {
+            if (pass == nullptr || takesPen(wanted[column - 1], *pass)) {
+                if (!eraseRun(wanted, row, column)) {
+                    reach(wanted, row, column);
+                    writeCell(wanted[column - 1], column, row);
+                    ++column;
+                }
+            } else {
+                ++column;
+            }
+            column = nextChange(column);
+        }
+    }
+
+    // The colours of the next pass: those in force while a changed cell still
+    // takes them, else those of the first changed cell; none when no cell of
+    // the row is left to change.
+    std::optional<Cell> nextPassPen(const Cell* wanted) const {
+        int first = nextChange(1);
+        if (first > kScreenColumns) return std::nullopt;
+        if (picture_.penKnown) {
+            for (int column = first; column <= kScreenColumns; column = nextChange(column + 1)) {
+                if (takesPen(wanted[column - 1], picture_.pen)) return picture_.pen;
+            }
+        }
+        return penFor(wanted[first - 1], picture_.penKnown, picture_.pen);
+    }
+
+    // The cell can be written in these colours.
+    bool takesPen(const Cell& cell, const Cell& pen) const {
+        if (cell.blink != pen.blink || cell.background != pen.background) return false;
+        return pen.text == penFor(cell, true, pen).text;
+    }
+
+    // What painting a row changes, to try one way and then another.
+    struct RowState {
+        std::array<Cell, kScreenColumns> cells;
+        int column, row;
+        bool penKnown;
+        Cell pen;
+        ColumnSet pending;
+    };
+    RowState saveRow(int row) const {
+        RowState state{{}, picture_.column, picture_.row, picture_.penKnown, picture_.pen, pending_};
+        std::memcpy(state.cells.data(), &picture_.cells[cellIndex(1, row)], sizeof state.cells);
+        return state;
+    }
+    void restoreRow(int row, const RowState& state) {
+        std::memcpy(&picture_.cells[cellIndex(1, row)], state.cells.data(), sizeof state.cells);
+        picture_.column = state.column;
+        picture_.row = state.row;
+        picture_.penKnown = state.penKnown;
+        picture_.pen = state.pen;
+        pending_ = state.pending;
+    }
+
+    // A run of changed blanks is erased when that is shorter than writing it:
+    // to the end of the row (EL), or as many cells as needed (ECH). Erasing
+    // the unchanged blanks among them changes nothing that shows.
+    bool eraseRun(const Cell* wanted, int row, int& column) {
+        const Cell& first = wanted[column - 1];
+        if (!isBlank(first) || first.blink) return false;
+        int end = column;
+        int lastChange = column;
+        while (end < kScreenColumns && erasesAlike(first, wanted[end])) {
+            ++end;
+            if (pending_.contains(end)) lastChange = end;
+        }
+        int move = planMove(column, row).length;
+        Cell pen = erasePen(first);
+        int prefix = move + penChangeLength(picture_.penKnown, picture_.pen, pen);
+        int writing = prefix + (lastChange - column + 1);
+        bool toRowEnd = end == kScreenColumns;
+        int count = lastChange - column + 1;
+        // After an ECH the cursor stays where it was: about one byte more to
+        // move on past the erased cells.
+        int erasing = prefix + (toRowEnd ? 3 : 3 + digitCount(count) + 1);
+        if (erasing >= writing) return false;
+        moveTo(column, row);
+        setPen(pen);
+        int erasedTo = toRowEnd ? kScreenColumns : lastChange;
+        if (toRowEnd) {
+            *out_ += "\x1b[K";
+        } else {
+            appendCsi(*out_, count, 'X');
+        }
+        for (int c = column; c <= erasedTo; ++c) {
+            Cell& erased = picture_.cells[cellIndex(c, row)];
+            erased = pen;
+            erased.ch = wanted[c - 1].ch;  // 0 and 32 both show as a blank
+            pending_.remove(c);
+        }
+        column = erasedTo + 1;
+        return true;
+    }
+
+    // Brings the cursor to the cell: by a move, or on the same row by
+    // rewriting the unchanged cells before it when that is shorter, counting
+    // the colour changes either way needs.
+    void reach(const Cell* wanted, int row, int column) {
+        const CursorMove move = planMove(column, row);
+        if (move.length == 0) return;
+        const int from = picture_.column;
+        if (picture_.row == row && from != 0 && from < column) {
+            const Cell target = penFor(wanted[column - 1], picture_.penKnown, picture_.pen);
+            const int moving = move.length + penChangeLength(picture_.penKnown, picture_.pen, target);
+            // Every rewritten cell costs a byte at least.
+            if (column - from < moving && rewritingLength(wanted, from, column) < moving) {
+                for (int c = from; c < column; ++c) writeCell(wanted[c - 1], c, row);
+                return;
+            }
+        }
+        emitMove(move, column, row);
+    }
+
+    // The bytes of writing the cells from one column up to another and then
+    // setting the colours for the second, from the colours in force.
+    int rewritingLength(const Cell* wanted, int from, int to) const {
+        bool known = picture_.penKnown;
+        Cell pen = picture_.pen;
+        int length = 0;
+        for (int c = from; c < to; ++c) {
+            Cell next = penFor(wanted[c - 1], known, pen);
+            length += penChangeLength(known, pen, next) + glyphLength(wanted[c - 1]);
+            pen = next;
+            known = true;
+        }
+        return length + penChangeLength(known, pen, penFor(wanted[to - 1], known, pen));
+    }
+
+    void writeCell(const Cell& cell, int column, int row) {
+        Cell pen = penFor(cell, picture_.penKnown, picture_.pen);
+        setPen(pen);
+        Cell shown = pen;
+        if (looksBlank(cell)) {
+            out_->push_back(' ');
+        } else {
+            const Utf8Glyph& glyph = cp437Utf8(cell.ch);
+            if (glyph.length == 1) {
+                out_->push_back(glyph.bytes[0]);
+            } else {
+                out_->append(glyph.bytes, glyph.length);
+            }
+            shown.ch = cell.ch;
+        }
+        picture_.cells[cellIndex(column, row)] = shown;
+        pending_.remove(column);
+        if (column == kScreenColumns) {
+            forgetCursor();
+        } else {
+            picture_.column = column + 1;
+        }
+    }
+
+    // The shortest move from where the cursor is, or an absolute one when
+    // that is not known.
+    CursorMove planMove(int column, int row) const {
+        CursorMove move;
+        if (picture_.column == column && picture_.row == row) return move;
+        move.absolute = true;
+        move.length = cursorPositionLength(column, row);
+        if (picture_.column != 0 && picture_.row != 0) {
+            MovePart vertical = verticalPart(picture_.row, row);
+            MovePart horizontal = horizontalPart(picture_.column, column);
+            if (vertical.length + horizontal.length < move.length) {
+                move = {false, vertical, horizontal, vertical.length + horizontal.length};
+            }
+        }
+        return move;
+    }
+
+    void emitMove(const CursorMove& move, int column, int row) {
+        if (move.absolute) {
+            appendCursorPosition(*out_, column, row);
+        } else {
+            appendPart(*out_, move.vertical);
+            appendPart(*out_, move.horizontal);
+        }
+        picture_.column = column;
+        picture_.row = row;
+    }
+
+    void moveTo(int column, int row) { emitMove(planMove(column, row), column, row); }
+
+    void setPen(const Cell& pen) {
+        std::size_t before = out_->size();
+        PenChange(picture_.penKnown, picture_.pen, pen).appendTo(*out_);
+        if (out_->size() != before) ++penChanges_;
+        picture_.pen = pen;
+        picture_.pen.ch = ' ';
+        picture_.penKnown = true;
+    }
+
+    void forgetCursor() { picture_.column = picture_.row = 0; }
+
+    TerminalPicture& picture_;
+    std::string* out_;  // where the bytes go: the output, or a trial of one way
+    std::string trials_[2];  // a row written in order, and by colour
+    int penChanges_ = 0;
+    ColumnSet pending_;  // the columns of the row being painted still to send
+    PainterOptions options_;
+};
+
+// One way to bring the terminal up to date, and its bytes.
+struct Candidate {
+    TerminalPicture picture;
+    std::string bytes;
+};
+
 }  // namespace
 
+void TerminalRenderer::setTerminalSize(int columns, int rows) {
+    wholeTerminal_ = columns >= kScreenColumns && rows >= kScreenRows;
+    scrollRegion_ = rows > kScreenRows;
+}
+
 void TerminalRenderer::render(ScreenModel& model, std::string& out) {
-    const auto& effects = model.effects();
-    if (effects.cleared && effects.scrolls == 0) {
-        eraseAll(effects.clearedTo, out);
-    } else if (!valid_) {
-        eraseAll(Cell{}, out);
-    }
+    const ScreenModel::Effects effects = model.effects();
     model.forgetEffects();
-
-    for (int row = 1; row <= kScreenRows; ++row) {
-        for (int column = 1; column <= kScreenColumns; ++column) {
-            const Cell& cell = model.at(column, row);
-            if (shown_[cellIndex(column, row)] != cell) putCell(column, row, cell, out);
-        }
-    }
-    moveTo(model.cursorColumn(), model.cursorRow(), out);
-}
-
-void TerminalRenderer::eraseAll(const Cell& blank, std::string& out) {
-    setPen(blank, out);
-    out += "\x1b[2J";
-    shown_.fill(blank);
-    valid_ = true;
-}
-
-void TerminalRenderer::moveTo(int column, int row, std::string& out) {
-    if (column == column_ && row == row_) return;
-    out += "\x1b[";
-    if (row == row_ && column > column_ && column_ != 0) {
-        if (column - column_ > 1) appendNumber(out, column - column_);
-        out.push_back('C');
-    } else {
-        if (row != 1 || column != 1) appendNumber(out, row);
-        if (column != 1) {
-            out.push_back(';');
-            appendNumber(out, column);
-        }
-        out.push_back('H');
-    }
-    column_ = column;
-    row_ = row;
-}
-
-void TerminalRenderer::setPen(const Cell& cell, std::string& out) {
-    if (penKnown_ && pen_.text == cell.text && pen_.background == cell.background &&
-        pen_.blink == cell.blink) {
+    const PainterOptions options{wholeTerminal_, scrollRegion_, matchByLook_};
+    if (valid_ && !effects.cleared && effects.scrolls == 0) {
+        Painter(picture_, out, options).paint(model);
         return;
     }
-    out += cell.blink ? "\x1b[0;5;" : "\x1b[0;";
-    appendNumber(out, (cell.text & 8 ? 90 : 30) + kAnsiOfPc[cell.text & 7]);
-    out.push_back(';');
-    appendNumber(out, 40 + kAnsiOfPc[cell.background & 7]);
-    out.push_back('m');
-    pen_ = cell;
-    penKnown_ = true;
-}
-
-void TerminalRenderer::putCell(int column, int row, const Cell& cell, std::string& out) {
-    moveTo(column, row, out);
-    setPen(cell, out);
-    const Utf8Glyph& glyph = cp437Utf8(cell.ch);
-    out.append(glyph.bytes, glyph.length);
-    shown_[cellIndex(column, row)] = cell;
-    column_ = column == kScreenColumns ? 0 : column + 1;
-    if (column_ == 0) row_ = 0;
+    // What the model did since the last update suggests ways to follow it;
+    // the shortest is sent. Clears and scrolls are rare, so trying several
+    // costs nothing that matters.
+    Candidate best;
+    bool found = false;
+    auto consider = [&](auto prepare) {
+        Candidate candidate{valid_ ? picture_ : TerminalPicture{}, {}};
+        Painter painter(candidate.picture, candidate.bytes, options);
+        prepare(painter);
+        painter.paint(model);
+        if (!found || candidate.bytes.size() < best.bytes.size()) {
+            best = std::move(candidate);
+            found = true;
+        }
+    };
+    if (!valid_) {
+        consider([&](Painter& painter) {
+            // A scroll region left by an earlier program would break scrolling.
+            if (wholeTerminal_) painter.resetScrollRegion();
+            painter.eraseAll(effects.cleared ? effects.clearedTo : Cell{});
+        });
+    } else {
+        consider([](Painter&) {});
+        if (effects.cleared) {
+            consider([&](Painter& painter) { painter.eraseAll(effects.clearedTo); });
+        } else {
+            if (wholeTerminal_ && effects.scrolls < kScreenRows) {
+                consider([&](Painter& painter) { painter.scroll(effects.scrolls, effects.scrolledInBlank); });
+            }
+            consider([&](Painter& painter) { painter.eraseAll(effects.scrolledInBlank); });
+        }
+    }
+    picture_ = best.picture;
+    out += best.bytes;
+    valid_ = true;
 }
 
 }  // namespace zentilo

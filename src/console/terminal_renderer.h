@@ -1,7 +1,12 @@
 #pragma once
 // Brings an xterm-compatible terminal from what it shows to what the screen
-// model holds, sending only the cells that differ, with cursor moves and
-// colour changes only where needed.
+// model holds, in as few bytes as it can: only the cells that look different
+// are sent, each gap between them is crossed by the shorter of a cursor move
+// and rewriting the cells in it, only the colour components that change are
+// set, runs of blanks are erased, and when the model scrolled the terminal
+// scrolls too. It uses only what every such terminal obeys: cursor moves,
+// SGR colours and blink, erase in display and line, erase characters, line
+// feed, carriage return and a scroll region.
 #include <array>
 #include <string>
 
@@ -9,8 +14,36 @@
 
 namespace zentilo {
 
+// What the renderer knows of the terminal: what each of the 80 x 25 cells
+// shows, where the cursor stands and the colours in force.
+struct TerminalPicture {
+    std::array<Cell, kScreenColumns * kScreenRows> cells{};
+    // 0 when not known: after a glyph in the last column the terminal waits
+    // to wrap, and where it then stands differs between terminals.
+    int column = 0;
+    int row = 0;
+    bool penKnown = false;
+    Cell pen{};  // the colours and blink in force; its ch means nothing
+};
+
 class TerminalRenderer {
 public:
+    // The size of the terminal drawn on. Until it is given, and whenever it is
+    // smaller than 80 x 25 (its output is then clipped on its way, and the
+    // clip does not follow a scroll), the terminal is never scrolled. On a
+    // terminal taller than 25 rows a scroll is done inside a scroll region of
+    // rows 1 to 25, so the rows below stay.
+    void setTerminalSize(int columns, int rows);
+
+    // Whether cells count as equal when they look the same. A blank shows
+    // nothing of its text colour, nor does a glyph in its own background
+    // colour (an empty field cell, blue on blue): when set, such cells are
+    // sent as blanks on their background in whatever text colour is in
+    // force, and any two of them on the same background are equal. Otherwise
+    // every cell is sent exactly as the model holds it. Either way the
+    // terminal shows the same.
+    void setMatchByLook(bool on) { matchByLook_ = on; }
+
     // Appends the bytes that update the terminal to out and forgets the
     // model's effects.
     void render(ScreenModel& model, std::string& out);
@@ -20,19 +53,11 @@ public:
     void invalidate() { valid_ = false; }
 
 private:
-    void eraseAll(const Cell& blank, std::string& out);
-    void moveTo(int column, int row, std::string& out);
-    void setPen(const Cell& cell, std::string& out);
-    void putCell(int column, int row, const Cell& cell, std::string& out);
-
-    std::array<Cell, kScreenColumns * kScreenRows> shown_{};
+    TerminalPicture picture_;
     bool valid_ = false;
-    // The terminal's cursor; 0 when not known (after the last column the
-    // terminal waits to wrap, and where it then stands differs between them).
-    int column_ = 0;
-    int row_ = 0;
-    bool penKnown_ = false;
-    Cell pen_{};
+    bool wholeTerminal_ = false;   // at least 80 x 25, output unclipped
+    bool scrollRegion_ = false;    // taller than 25 rows
+    bool matchByLook_ = false;
 };
 
 }  // namespace zentilo

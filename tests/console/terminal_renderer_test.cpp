@@ -1,12 +1,18 @@
 // The renderer's bytes, fed into a real terminal emulator, must show exactly
-// what the screen model holds, whatever was drawn before.
+// what the screen model holds, whatever was drawn before, on every kind of
+// terminal it is told of; and they must take the short ways the renderer
+// knows (only the changed colour, moves or rewrites across gaps, erases,
+// scrolls, invisible glyphs as blanks).
 #include "console/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "console/console.h"
+#include "console/cp437.h"
+#include "console/terminal_clip.h"
 #include "screen/main_program.h"
 #include "support/program_fixture.h"
 #include "support/vterm_screen.h"
@@ -15,6 +21,9 @@ namespace zentilo {
 namespace {
 
 using testing::VtermScreen;
+
+// The ANSI colour of each PC colour.
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 TEST(TerminalRenderer, FirstRenderShowsTheWholeModelOnAnUnknownTerminal) {
     VtermScreen terminal;
@@ -43,54 +52,6 @@ TEST(TerminalRenderer, SecondRenderOfAnUnchangedModelSendsNothing) {
     EXPECT_EQ(out, "");
 }
 
-TEST(TerminalRenderer, ControlBytesAreSentAsGlyphsNeverAsControls) {
-    ScreenModel model;
-    for (int ch = 0; ch < 256; ++ch) model.writeChar(static_cast<std::uint8_t>(ch));
-    TerminalRenderer renderer;
-    std::string out;
-    renderer.render(model, out);
-    // Every byte below 32 in the output belongs to an escape sequence the
-    // renderer wrote itself: ESC is the only control byte sent.
-    for (char byte : out) {
-        auto b = static_cast<unsigned char>(byte);
-        if (b < 32 || b == 127) {
-            ASSERT_EQ(b, 0x1b);
-        }
-    }
-    VtermScreen terminal;
-    terminal.feed(out);
-    EXPECT_EQ(terminal.differenceFrom(model), "");
-}
-
-// Random console work between renders: writes anywhere in any colours,
-// clears, scrolls and cursor moves.
-TEST(TerminalRenderer, RandomWorkStaysInStepWithTheTerminal) {
-    std::mt19937 random(12345);
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    for (int run = 0; run < 20; ++run) {
-        ScreenModel model;
-        TerminalRenderer renderer;
-        VtermScreen terminal;
-        for (int frame = 0; frame < 30; ++frame) {
-            int operations = pick(0, 400);
-            for (int i = 0; i < operations; ++i) {
-                switch (pick(0, 20)) {
-                    case 0: model.clear(); break;
-                    case 1: model.writeLineEnd(); break;
-                    case 2: model.setTextColour(pick(0, 31)); break;
-                    case 3: model.setBackground(pick(0, 7)); break;
-                    case 4: model.moveCursor(pick(1, 80), pick(1, 25)); break;
-                    default: model.writeChar(static_cast<std::uint8_t>(pick(0, 255))); break;
-                }
-            }
-            std::string out;
-            renderer.render(model, out);
-            terminal.feed(out);
-            ASSERT_EQ(terminal.differenceFrom(model), "") << "run " << run << " frame " << frame;
-        }
-    }
-}
-
 TEST(TerminalRenderer, InvalidateRepaintsEverything) {
     ScreenModel model;
     model.setBackground(1);
@@ -105,6 +66,400 @@ TEST(TerminalRenderer, InvalidateRepaintsEverything) {
     renderer.render(model, again);
     fresh.feed(again);
     EXPECT_EQ(fresh.differenceFrom(model), "");
+}
+
+// The kinds of terminal the renderer is told of.
+struct Mode {
+    const char* name;
+    int rows;          // of the terminal; 0: no size given (the clipped case)
+    bool matchByLook;
+};
+constexpr Mode kModes[] = {
+    {"NoSizeGiven", 0, false},
+    {"Exact80x25", 25, false},
+    {"ByLook80x25", 25, true},
+    {"Exact80x30", 30, false},
+    {"ByLook80x30", 30, true},
+};
+
+// A model, a renderer and a libvterm terminal of the mode's size. Each row
+// of a taller terminal below the screen is marked with its own number: a
+// scroll must leave them where they are, and only an erase of the whole
+// display may blank them (they are marked again then).
+class RenderCheck {
+public:
+    explicit RenderCheck(const Mode& mode)
+        : mode_(mode), terminal_(kScreenColumns, mode.rows == 0 ? kScreenRows : mode.rows) {
+        if (mode.rows != 0) renderer_.setTerminalSize(kScreenColumns, mode.rows);
+        renderer_.setMatchByLook(mode.matchByLook);
+    }
+
+    ScreenModel model;
+
+    // Renders and feeds the bytes; returns them. The caller checks
+    // disagreement().
+    std::string update() {
+        std::string out;
+        renderer_.render(model, out);
+        terminal_.feed(out);
+        belowProblem_ = checkBelow();
+        if (belowProblem_.empty()) markBelow();
+        return out;
+    }
+
+    // Empty when the terminal shows the model and kept what lies below it.
+    // When cells are sent exactly, the terminal must hold every glyph, text
+    // colour and blink as the model does, blanks and invisible glyphs too.
+    std::string disagreement() const {
+        std::string difference = terminal_.differenceFrom(model);
+        if (difference.empty() && !mode_.matchByLook) difference = exactDifference();
+        return difference.empty() ? belowProblem_ : difference;
+    }
+
+    const VtermScreen& terminal() const { return terminal_; }
+
+private:
+    std::string exactDifference() const {
+        for (int row = 1; row <= kScreenRows; ++row) {
+            for (int column = 1; column <= kScreenColumns; ++column) {
+                const Cell& want = model.at(column, row);
+                VtermScreen::Shown got = terminal_.at(column, row);
+                if (got.ch != cp437ToUnicode(want.ch) || got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8) ||
+                    got.blink != want.blink) {
+                    return "cell " + std::to_string(column) + "," + std::to_string(row) + " is not exactly the model's";
+                }
+            }
+        }
+        return "";
+    }
+
+    static std::u32string marker(int row) {
+        std::string text = "row " + std::to_string(row);
+        return std::u32string(text.begin(), text.end());
+    }
+    std::u32string rowStart(int row) const {
+        std::u32string shown;
+        for (int column = 1; column <= 6; ++column) shown.push_back(terminal_.at(column, row).ch);
+        return shown;
+    }
+    std::string checkBelow() const {
+        int marked = 0;
+        for (int row = kScreenRows + 1; row <= mode_.rows; ++row) {
+            if (rowStart(row) == marker(row)) {
+                ++marked;
+            } else if (rowStart(row) != U"      ") {
+                return "row " + std::to_string(row) + " below the screen changed";
+            }
+        }
+        bool allOrNone = marked == 0 || marked == mode_.rows - kScreenRows;
+        return allOrNone ? "" : "some rows below the screen were erased, not all";
+    }
+    // Written behind the renderer's back, leaving the cursor and colours as
+    // they were.
+    void markBelow() {
+        for (int row = kScreenRows + 1; row <= mode_.rows; ++row) {
+            std::u32string wide = marker(row);
+            std::string text(wide.begin(), wide.end());
+            terminal_.feed("\x1b" "7\x1b[" + std::to_string(row) + ";1H" + text + "\x1b" "8");
+        }
+    }
+
+    Mode mode_;
+    TerminalRenderer renderer_;
+    VtermScreen terminal_;
+    std::string belowProblem_;
+};
+
+class RendererModes : public ::testing::TestWithParam<Mode> {};
+
+INSTANTIATE_TEST_SUITE_P(All, RendererModes, ::testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random console work between renders: writes anywhere in any colours (often
+// a glyph in its own background colour), runs of blanks, pages of lines that
+// scroll, clears and cursor moves.
+void randomWork(ScreenModel& model, std::mt19937& random) {
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int i = pick(0, 400); i > 0; --i) {
+        switch (pick(0, 24)) {
+            case 0: model.clear(); break;
+            case 1: model.writeLineEnd(); break;
+            case 2: model.setTextColour(pick(0, 31)); break;
+            case 3: model.setBackground(pick(0, 7)); break;
+            case 4: model.moveCursor(pick(1, 80), pick(1, 25)); break;
+            case 5: model.setTextColour(model.background() + 16 * pick(0, 1)); break;
+            case 6:
+                for (int k = pick(1, 30); k > 0; --k) model.writeChar(' ');
+                break;
+            case 7:
+                if (pick(0, 9) == 0) {
+                    model.moveCursor(1, 25);
+                    for (int line = pick(1, 30); line > 0; --line) {
+                        for (int k = pick(0, 90); k > 0; --k) model.writeChar(static_cast<std::uint8_t>('a' + pick(0, 25)));
+                        model.writeLineEnd();
+                    }
+                }
+                break;
+            default: model.writeChar(static_cast<std::uint8_t>(pick(0, 255))); break;
+        }
+    }
+}
+
+TEST_P(RendererModes, RandomWorkStaysInStepWithTheTerminal) {
+    std::mt19937 random(12345);
+    for (int run = 0; run < 20; ++run) {
+        RenderCheck check(GetParam());
+        for (int frame = 0; frame < 30; ++frame) {
+            randomWork(check.model, random);
+            check.update();
+            ASSERT_EQ(check.disagreement(), "") << "run " << run << " frame " << frame;
+        }
+    }
+}
+
+// A page of lines written at the bottom, as the help viewer turns a page.
+void writePage(ScreenModel& model, int lines, char first) {
+    model.moveCursor(1, 25);
+    for (int line = 0; line < lines; ++line) {
+        model.writeLineEnd();
+        for (int k = 0; k < 40 + line; ++k) model.writeChar(static_cast<std::uint8_t>(first + (line + k) % 20));
+    }
+}
+
+// Empty when the terminal, smaller than the screen, shows the screen's top
+// left exactly, with the cursor as near to the screen's as it can be.
+std::string differenceInView(const VtermScreen& terminal, const ScreenModel& model, int columns, int rows) {
+    for (int row = 1; row <= std::min(rows, kScreenRows); ++row) {
+        for (int column = 1; column <= std::min(columns, kScreenColumns); ++column) {
+            const Cell& want = model.at(column, row);
+            VtermScreen::Shown got = terminal.at(column, row);
+            if (got.ch != cp437ToUnicode(want.ch) || got.background != kAnsiOfPc[want.background] ||
+                got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8) || got.blink != want.blink) {
+                return "cell " + std::to_string(column) + "," + std::to_string(row);
+            }
+        }
+    }
+    bool cursorRight = terminal.cursorColumn() == std::min(model.cursorColumn(), columns) &&
+                       terminal.cursorRow() == std::min(model.cursorRow(), rows);
+    return cursorRight ? "" : "the cursor";
+}
+
+// A terminal smaller than the screen gets the output through the clip, as
+// the device sends it: the renderer, told the size, must send only what the
+// clip follows (never a scroll), whatever the model did.
+TEST(TerminalRenderer, ThroughTheClipASmallTerminalShowsTheTopLeft) {
+    for (auto [columns, rows] : {std::pair{60, 20}, {80, 24}, {79, 25}}) {
+        VtermScreen terminal(columns, rows);
+        ScreenModel model;
+        TerminalRenderer renderer;
+        renderer.setTerminalSize(columns, rows);
+        TerminalClip clip;
+        clip.setSize(columns, rows);
+        std::mt19937 random(static_cast<unsigned>(columns * 100 + rows));
+        for (int update = 0; update < 60; ++update) {
+            // Every third update turns a page, which the terminal would scroll.
+            if (update % 3 == 2) {
+                writePage(model, 2 + update % 9, static_cast<char>('a' + update % 20));
+            } else {
+                randomWork(model, random);
+            }
+            std::string out;
+            renderer.render(model, out);
+            clip.apply(out);
+            terminal.feed(out);
+            ASSERT_EQ(differenceInView(terminal, model, columns, rows), "")
+                << columns << " x " << rows << ", update " << update;
+        }
+    }
+}
+
+TEST_P(RendererModes, ControlBytesGoOnlyAsEscapesAndLineControls) {
+    RenderCheck check(GetParam());
+    for (int ch = 0; ch < 256; ++ch) check.model.writeChar(static_cast<std::uint8_t>(ch));
+    std::string out = check.update();
+    // Every byte below 32 belongs to a sequence the renderer wrote itself or
+    // is a line control: no glyph is sent as a control byte.
+    for (char byte : out) {
+        auto b = static_cast<unsigned char>(byte);
+        if (b < 32 || b == 127) {
+            ASSERT_TRUE(b == 0x1b || b == '\r' || b == '\n') << int(b);
+        }
+    }
+    EXPECT_EQ(check.disagreement(), "");
+}
+
+TEST_P(RendererModes, APageThatScrollsIsScrolledOnAWholeTerminal) {
+    const Mode& mode = GetParam();
+    RenderCheck check(mode);
+    check.model.setBackground(0);
+    check.model.setTextColour(14);
+    writePage(check.model, 25, 'a');
+    check.update();
+    ASSERT_EQ(check.disagreement(), "");
+
+    writePage(check.model, 10, 'A');
+    std::string turn = check.update();
+    EXPECT_EQ(check.disagreement(), "");
+    bool scrolled = turn.find(std::string(10, '\n')) != std::string::npos;
+    EXPECT_EQ(scrolled, mode.rows != 0) << "the terminal scrolls exactly when it is known to be whole";
+    bool region = turn.find("\x1b[1;25r") != std::string::npos;
+    EXPECT_EQ(region, mode.rows > kScreenRows) << "a scroll region only on a taller terminal";
+    if (region) {
+        EXPECT_NE(turn.find("\x1b[r"), std::string::npos) << "the region is given back";
+    }
+    if (mode.rows != 0) {
+        // The fifteen rows that moved up are not sent again.
+        EXPECT_LT(turn.size(), 10u * 60);
+    }
+}
+
+TEST_P(RendererModes, ScrolledInRowsTakeTheBackgroundInForce) {
+    RenderCheck check(GetParam());
+    check.model.setBackground(2);
+    check.model.clear();
+    for (int row = 1; row <= kScreenRows; ++row) {
+        check.model.moveCursor(1, row);
+        check.model.setTextColour(row % 16);
+        for (int k = 0; k < row; ++k) check.model.writeChar('#');
+    }
+    check.update();
+    // Three new rows in three backgrounds, the last one blinking.
+    for (int background : {4, 5, 6}) {
+        check.model.setBackground(background);
+        check.model.setTextColour(background == 6 ? 30 : 14);
+        check.model.moveCursor(1, 25);
+        check.model.writeLineEnd();
+    }
+    check.update();
+    EXPECT_EQ(check.disagreement(), "");
+}
+
+// The bytes of a second render after one change, from a terminal that shows
+// the first state with its cursor where the change begins.
+struct SmallChange {
+    const char* what;
+    void (*before)(ScreenModel&);
+    void (*change)(ScreenModel&);
+    const char* expected;
+};
+
+void penWhiteOnBlack(ScreenModel& m) {
+    m.setBackground(0);
+    m.setTextColour(15);
+}
+
+// White on black in force on the terminal too, left by a glyph at the bottom.
+void whiteInForce(ScreenModel& m) {
+    penWhiteOnBlack(m);
+    m.moveCursor(1, 20);
+    m.writeChar('w');
+}
+
+// The colours of a fresh model's blanks.
+void penGreyOnBlack(ScreenModel& m) {
+    m.setBackground(0);
+    m.setTextColour(7);
+}
+
+const SmallChange kSmallChanges[] = {
+    {"only the text colour changes",
+     [](ScreenModel& m) { penWhiteOnBlack(m); m.moveCursor(1, 1); m.writeChar('a'); },
+     [](ScreenModel& m) { m.setTextColour(14); m.writeChar('b'); }, "\x1b[93mb"},
+    {"only the background changes",
+     [](ScreenModel& m) { penWhiteOnBlack(m); m.moveCursor(1, 1); m.writeChar('a'); },
+     [](ScreenModel& m) { m.setBackground(1); m.writeChar('b'); }, "\x1b[44mb"},
+    {"blink goes on alone",
+     [](ScreenModel& m) { penWhiteOnBlack(m); m.moveCursor(1, 1); m.writeChar('a'); },
+     [](ScreenModel& m) { m.setTextColour(15 + 16); m.writeChar('b'); }, "\x1b[5mb"},
+    {"blink goes off with no reset",
+     [](ScreenModel& m) { m.setBackground(0); m.setTextColour(15 + 16); m.moveCursor(1, 1); m.writeChar('a'); },
+     [](ScreenModel& m) { m.setTextColour(15); m.writeChar('b'); }, "\x1b[25mb"},
+    {"text colour and background in one sequence",
+     [](ScreenModel& m) { penWhiteOnBlack(m); m.moveCursor(1, 1); m.writeChar('a'); },
+     [](ScreenModel& m) { m.setTextColour(8); m.setBackground(1); m.writeChar('b'); }, "\x1b[90;44mb"},
+    {"an unchanged cell in the colours in force is rewritten, not jumped",
+     [](ScreenModel& m) { penWhiteOnBlack(m); m.moveCursor(10, 5); m.writeChar('.'); m.moveCursor(9, 5); },
+     [](ScreenModel& m) { m.writeChar('A'); m.moveCursor(11, 5); m.writeChar('B'); }, "A.B"},
+    {"an unchanged cell in other colours is jumped",
+     [](ScreenModel& m) {
+         m.setBackground(0);
+         m.setTextColour(12);
+         m.moveCursor(10, 5);
+         m.writeChar('.');
+         whiteInForce(m);
+         m.moveCursor(9, 5);
+     },
+     [](ScreenModel& m) { m.writeChar('A'); m.moveCursor(11, 5); m.writeChar('B'); }, "A\x1b[CB"},
+    {"a long gap is jumped with one move",
+     [](ScreenModel& m) { whiteInForce(m); m.moveCursor(9, 5); },
+     [](ScreenModel& m) { m.writeChar('A'); m.moveCursor(40, 5); m.writeChar('B'); }, "A\x1b[30CB"},
+    {"the next row is reached by a line feed and a carriage return",
+     [](ScreenModel& m) { whiteInForce(m); m.moveCursor(40, 5); },
+     [](ScreenModel& m) { m.writeChar('A'); m.moveCursor(1, 6); m.writeChar('B'); }, "A\n\rB"},
+    {"a row's tail gone blank is erased to the end of the row",
+     [](ScreenModel& m) { penGreyOnBlack(m); m.moveCursor(30, 9); for (int k = 0; k < 20; ++k) m.writeChar('x'); m.moveCursor(30, 9); },
+     [](ScreenModel& m) { for (int k = 0; k < 20; ++k) m.writeChar(' '); m.moveCursor(30, 9); }, "\x1b[K"},
+    {"a run gone blank inside a row is erased by count",
+     [](ScreenModel& m) { penGreyOnBlack(m); m.moveCursor(30, 9); for (int k = 0; k < 20; ++k) m.writeChar('x'); m.writeChar('!'); m.moveCursor(30, 9); },
+     [](ScreenModel& m) { for (int k = 0; k < 20; ++k) m.writeChar(' '); m.moveCursor(30, 9); }, "\x1b[20X"},
+};
+
+class RendererSmallChanges : public ::testing::TestWithParam<SmallChange> {};
+
+INSTANTIATE_TEST_SUITE_P(All, RendererSmallChanges, ::testing::ValuesIn(kSmallChanges));
+
+TEST_P(RendererSmallChanges, TakeTheShortWay) {
+    const SmallChange& small = GetParam();
+    for (const Mode& mode : {kModes[1], kModes[2]}) {
+        RenderCheck check(mode);
+        small.before(check.model);
+        check.update();
+        small.change(check.model);
+        EXPECT_EQ(check.update(), small.expected) << small.what << " (" << mode.name << ")";
+        EXPECT_EQ(check.disagreement(), "") << small.what << " (" << mode.name << ")";
+    }
+}
+
+// An empty field: "@" in blue on blue, with a few visible cells among them.
+void drawFieldRow(ScreenModel& model, int row, int visibleEvery) {
+    model.setBackground(1);
+    for (int column = 2; column <= 56; ++column) {
+        model.moveCursor(column, row);
+        model.setTextColour(column % visibleEvery == 0 ? 15 : 1);
+        model.writeChar('@');
+    }
+}
+
+TEST_P(RendererModes, GlyphsInTheirOwnBackgroundGoAsBlanksWhenLooksCount) {
+    const Mode& mode = GetParam();
+    RenderCheck check(mode);
+    check.model.setBackground(0);
+    check.model.clear();
+    check.update();
+    drawFieldRow(check.model, 4, 5);
+    std::string out = check.update();
+    EXPECT_EQ(check.disagreement(), "");
+    auto glyphsSent = std::count(out.begin(), out.end(), '@');
+    EXPECT_EQ(glyphsSent, mode.matchByLook ? 11 : 55);
+
+    // A blank where an invisible glyph was looks the same: nothing to send
+    // when looks count.
+    check.model.setBackground(1);
+    check.model.setTextColour(7);
+    check.model.moveCursor(2, 4);
+    check.model.writeChar(' ');
+    check.model.moveCursor(1, 1);
+    out = check.update();
+    EXPECT_EQ(out.find(' ') == std::string::npos, mode.matchByLook) << out;
+    EXPECT_EQ(check.disagreement(), "");
+
+    // A glyph that becomes visible is sent, whatever stood there.
+    check.model.setTextColour(11);
+    check.model.moveCursor(3, 4);
+    check.model.writeChar('@');
+    check.update();
+    EXPECT_EQ(check.disagreement(), "");
+    EXPECT_EQ(check.terminal().at(3, 4).ch, U'@');
 }
 
 class RenderedProgram : public testing::ProgramTest {};

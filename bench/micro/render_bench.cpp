@@ -1,0 +1,66 @@
+// The renderer alone, per generation of the two field sequences (busy and
+// every cell changing), as the program sets it up and in both ways of
+// comparing cells: time per generation and bytes per generation. The screens
+// are painted by the program's own step beforehand, so only rendering is
+// timed.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "console/console.h"
+#include "console/terminal_device.h"
+#include "console/terminal_renderer.h"
+#include "field_sequences.h"
+
+namespace {
+
+using namespace zentilo;
+using namespace zentilo::bench;
+
+constexpr int kGenerations = 200;
+
+// The screen at the start and after each generation.
+std::vector<ScreenModel> recordSequence(FieldSequence sequence) {
+    setConsoleDevice(nullptr);
+    startSequence(sequence);
+    std::vector<ScreenModel> screens{screen()};
+    screen().forgetEffects();
+    for (int i = 0; i < kGenerations; ++i) {
+        stepSequence();
+        screens.push_back(screen());
+    }
+    return screens;
+}
+
+enum class Comparing { asTheProgramDoes, exactly, byLook };
+
+void BM_RenderGeneration(benchmark::State& state, FieldSequence sequence, Comparing comparing) {
+    std::vector<ScreenModel> screens = recordSequence(sequence);
+    TerminalRenderer start;
+    configureRenderer(start, kScreenColumns, kScreenRows);
+    if (comparing != Comparing::asTheProgramDoes) start.setMatchByLook(comparing == Comparing::byLook);
+    std::string out;
+    start.render(screens[0], out);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        TerminalRenderer renderer = start;
+        for (int i = 1; i <= kGenerations; ++i) {
+            out.clear();
+            renderer.render(screens[i], out);
+            bytes += out.size();
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double generations = static_cast<double>(state.iterations()) * kGenerations;
+    state.counters["bytes/gen"] = static_cast<double>(bytes) / generations;
+    state.counters["time/gen"] =
+        benchmark::Counter(generations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_RenderGeneration, busy, FieldSequence::busy, Comparing::asTheProgramDoes);
+BENCHMARK_CAPTURE(BM_RenderGeneration, busy_exact, FieldSequence::busy, Comparing::exactly);
+BENCHMARK_CAPTURE(BM_RenderGeneration, busy_by_look, FieldSequence::busy, Comparing::byLook);
+BENCHMARK_CAPTURE(BM_RenderGeneration, every_cell, FieldSequence::everyCell, Comparing::asTheProgramDoes);
+BENCHMARK_CAPTURE(BM_RenderGeneration, every_cell_exact, FieldSequence::everyCell, Comparing::exactly);
+BENCHMARK_CAPTURE(BM_RenderGeneration, every_cell_by_look, FieldSequence::everyCell, Comparing::byLook);
+
+}  // namespace

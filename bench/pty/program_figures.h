@@ -1,0 +1,46 @@
+#pragma once
+// Figures of the real binary run in a pseudo-terminal: idle CPU, key latency,
+// start-up, the loop's throughput, peak memory and the help page turns.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zentilo::bench {
+
+struct IdleFigure {
+    std::string screen;
+    bool reached = false;       // its text was seen on the terminal
+    double cpuPercent = 0;      // of one core, user and system time
+    double wakeupsPerSecond = 0;
+    std::size_t bytesWritten = 0;
+};
+std::vector<IdleFigure> measureIdle(const std::string& binary, const std::string& workDir, double seconds);
+
+struct Spread {
+    int samples = 0;
+    double median = 0, p90 = 0, min = 0, max = 0;  // milliseconds
+};
+// From an arrow key's bytes written to the terminal to the first byte of
+// the menu's answer.
+Spread measureKeyLatency(const std::string& binary, const std::string& workDir, int samples);
+// From the fork to the last byte of the first screen.
+Spread measureStart(const std::string& binary, const std::string& workDir, int runs, std::size_t* firstScreenBytes);
+
+struct LoopFigure {
+    double generationsPerSecond = 0;
+    double bytesPerGeneration = 0;
+    double cpuPercent = 0;
+    long peakResidentKb = 0;  // VmHWM after the loop
+    long maxResidentKb = 0;   // getrusage's ru_maxrss at the end
+};
+// The busy sequence in the loop command with delay 0, read as fast as the
+// program writes. The field and the limits come in through the program's
+// own load command, from save files written into workDir.
+LoopFigure measureLoop(const std::string& binary, const std::string& workDir, double seconds);
+
+// The help viewer's turns as the terminal receives them: the bytes of the
+// first page, then of each turn.
+std::vector<std::size_t> measureHelpInPty(const std::string& binary, const std::string& helpDir, int turns,
+                                          long* peakResidentKb);
+
+}  // namespace zentilo::bench
