@@ -91,12 +91,22 @@ void TerminalDevice::pumpInput(int timeoutMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     while (!decoder_.hasKey() && !breakRequested()) {
         if (decoder_.hasPending()) {
-            if (!readAvailable(kEscapeWaitMs)) decoder_.expirePending();
+            if (!readWithin(kEscapeWaitMs)) decoder_.expirePending();
             continue;
         }
         int wait = timeoutMs < 0 ? -1 : millisecondsUntil(deadline);
         if (!readAvailable(wait) && timeoutMs >= 0 && millisecondsUntil(deadline) == 0) return;
     }
+}
+
+bool TerminalDevice::readWithin(int milliseconds) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!breakRequested()) {
+        int left = millisecondsUntil(deadline);
+        if (readAvailable(left)) return true;
+        if (left == 0) return false;
+    }
+    return false;
 }
 
 bool TerminalDevice::keyWaiting() {

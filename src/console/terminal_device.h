@@ -32,6 +32,10 @@ private:
     void pumpInput(int timeoutMs);
     // Reads what is there now; false when nothing was.
     bool readAvailable(int timeoutMs);
+    // Reads what comes within the time: the short wait after an unfinished
+    // key sequence, which a signal (a resize, a stop) does not cut short, and
+    // after which what came meanwhile is still read.
+    bool readWithin(int milliseconds);
     // Acts on the signals noted since the last wait: ends the program
     // (ProgramExit), stops it, or repaints after a continue or a resize.
     void actOnSignals();
