@@ -22,6 +22,7 @@
 #include "console/console_device.h"
 #include "console/program_exit.h"
 #include "console/terminal_clip.h"
+#include "console/terminal_device.h"
 #include "console/terminal_renderer.h"
 #include "savefiles/save_files.h"
 #include "screen/main_program.h"
@@ -43,7 +44,10 @@ struct KeysRunOut {};
 // run a few rounds; waits take no time.
 class FuzzKeyboard : public ConsoleDevice {
 public:
-    FuzzKeyboard(std::string_view keys, int columns, int rows) : keys_(keys) { clip_.setSize(columns, rows); }
+    FuzzKeyboard(std::string_view keys, int columns, int rows) : keys_(keys) {
+        configureRenderer(renderer_, columns, rows);
+        clip_.setSize(columns, rows);
+    }
 
     void present(ScreenModel& model) override {
         output_.clear();

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "console/cp437.h"
+#include "console/terminal_device.h"
 #include "console/terminal_renderer.h"
 #include "support/vterm_screen.h"
 
@@ -79,6 +80,7 @@ TEST_P(TerminalClipSizes, ShowsTheTopLeftAfterEveryUpdate) {
     VtermScreen terminal(columns, rows);
     ScreenModel model;
     TerminalRenderer renderer;
+    configureRenderer(renderer, columns, rows);
     TerminalClip clip;
     clip.setSize(columns, rows);
     std::mt19937 random(columns * 100 + rows);
