@@ -346,7 +346,7 @@ Cell PtyTerminal::cell(int column, int row) const {
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
     Cell result;
     if (raw.chars[0] == 0) {
-        result.text = " ";
+        result.text.assign(1, ' ');
     } else if (raw.chars[0] != static_cast<std::uint32_t>(-1)) {
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) appendUtf8(result.text, raw.chars[i]);
     }

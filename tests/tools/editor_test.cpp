@@ -123,7 +123,7 @@ TEST_F(Editor, LevelKeysSetAndEnterCyclesTheCellUnderTheCursor) {
         SetUp();
         liveField.at(3, 5) = c.before;
         std::vector<std::uint8_t> keys = {'P', 'M'};
-        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        for (auto key : c.keys) keys.push_back(key);
         keys.push_back(kEsc);
         edit(keys);
         EXPECT_EQ(liveField.at(3, 5), c.after) << c.what;
