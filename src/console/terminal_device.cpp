@@ -25,7 +25,7 @@ int millisecondsUntil(Clock::time_point deadline) {
 
 void configureRenderer(TerminalRenderer& renderer, int columns, int rows) {
     renderer.setTerminalSize(columns, rows);
-    renderer.setMatchByLook(false);
+    renderer.setMatchByLook(true);
 }
 
 TerminalDevice::TerminalDevice() { fitToTerminal(); }

@@ -27,10 +27,13 @@ std::string differenceInView(const VtermScreen& terminal, const ScreenModel& mod
         for (int column = 1; column <= std::min(columns, kScreenColumns); ++column) {
             const Cell& want = model.at(column, row);
             VtermScreen::Shown got = terminal.at(column, row);
-            // A blank shows nothing of its text colour.
+            // A blank shows nothing of its text colour; a glyph in its own
+            // background colour shows nothing at all, so a blank will do.
             bool blank = want.ch == ' ';
-            if (got.ch != cp437ToUnicode(want.ch) || got.background != kAnsiOfPc[want.background] ||
-                (!blank && got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8))) {
+            bool unseen = want.text == want.background && (got.ch == U' ' || got.foreground == got.background);
+            if (got.background != kAnsiOfPc[want.background] ||
+                (!unseen && (got.ch != cp437ToUnicode(want.ch) ||
+                             (!blank && got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8))))) {
                 std::ostringstream out;
                 out << "cell " << column << "," << row << " shows U+" << std::hex << unsigned(got.ch);
                 return out.str();

@@ -35,22 +35,35 @@ std::string at(int column, int row) {
     return "cell (" + std::to_string(column) + "," + std::to_string(row) + ")";
 }
 
-// Empty when the cell looks right, else what is wrong with it.
+bool isBlank(const std::string& glyph) { return glyph == " " || glyph == "\u00a0"; }
+
+// Empty when the cell looks right to a user (see Look), else what is wrong
+// with it.
 std::string cellMismatch(const PtyTerminal& term, int column, int row, const std::string& glyph, const Look& look) {
     Cell cell = term.cell(column, row);
     int foreground = cell.reverse ? cell.background : cell.foreground;
     int background = cell.reverse ? cell.foreground : cell.background;
+    const int wantBackground = ansiFromPc(look.background);
     std::string problems;
-    if (cell.text != glyph) problems += " text \"" + cell.text + "\" instead of \"" + glyph + "\";";
-    if (look.foreground && foreground != ansiFromPc(*look.foreground)) {
-        problems += " foreground " + describeColour(foreground) + " instead of ANSI " +
-                    std::to_string(ansiFromPc(*look.foreground)) + " (PC " + std::to_string(*look.foreground) + ");";
+    const bool unseen = look.foreground && ansiFromPc(*look.foreground) == wantBackground;
+    if (unseen) {
+        if (cell.text != " " && foreground != wantBackground) {
+            problems += " text \"" + cell.text + "\" in " + describeColour(foreground) + " where \"" + glyph +
+                        "\" cannot be seen;";
+        }
+    } else {
+        if (cell.text != glyph) problems += " text \"" + cell.text + "\" instead of \"" + glyph + "\";";
+        if (!isBlank(glyph) && look.foreground && foreground != ansiFromPc(*look.foreground)) {
+            problems += " foreground " + describeColour(foreground) + " instead of ANSI " +
+                        std::to_string(ansiFromPc(*look.foreground)) + " (PC " +
+                        std::to_string(*look.foreground) + ");";
+        }
+        if (!isBlank(glyph) && cell.blink != look.blink) problems += cell.blink ? " blinks;" : " does not blink;";
     }
-    if (background != ansiFromPc(look.background)) {
-        problems += " background " + describeColour(background) + " instead of ANSI " +
-                    std::to_string(ansiFromPc(look.background)) + " (PC " + std::to_string(look.background) + ");";
+    if (background != wantBackground) {
+        problems += " background " + describeColour(background) + " instead of ANSI " + std::to_string(wantBackground) +
+                    " (PC " + std::to_string(look.background) + ");";
     }
-    if (cell.blink != look.blink) problems += cell.blink ? " blinks;" : " does not blink;";
     return problems.empty() ? problems : at(column, row) + ":" + problems;
 }
 

@@ -24,7 +24,10 @@ enum : int {
 // blue (PC 1 blue is ANSI 4, PC 4 red ANSI 1), the intensity bit stays.
 int ansiFromPc(int pcColour);
 
-// How cells should look; a foreground of nullopt matches any (blanks).
+// How cells should look; a foreground of nullopt matches any. Cells are
+// compared as a user sees them: a blank's text colour and blink never count,
+// and a glyph whose text colour is its background is met by a blank, or by
+// any glyph in that colour, on that background.
 struct Look {
     std::optional<int> foreground;  // PC colour
     int background = pc::black;     // PC colour

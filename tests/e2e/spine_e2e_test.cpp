@@ -25,11 +25,7 @@ TEST_F(e2eSpine, StartUpPaintsTheTitleScreenAndTheMenu) {
     EXPECT_TRUE(cellsAre(t, 9, 1, "-elämäsimulaattori ", Look{pc::white, pc::black}));
     std::string credit = t.text(28, 1, 25);
     EXPECT_NE(credit.find_first_not_of(' '), std::string::npos) << "no credit line";
-    for (int column = 28; column <= 52; ++column) {
-        Cell cell = t.cell(column, 1);
-        EXPECT_EQ(cell.foreground, ansiFromPc(pc::cyan)) << "credit line, column " << column;
-        EXPECT_EQ(cell.background, ansiFromPc(pc::black)) << "credit line, column " << column;
-    }
+    EXPECT_TRUE(cellsAre(t, 28, 1, credit, Look{pc::cyan, pc::black})) << "credit line";
 
     // Frame, field area and legend.
     EXPECT_TRUE(outlineIs(t, 1, 3, 57, 22, "\u2592", Look{pc::lightGrey, pc::black}));
