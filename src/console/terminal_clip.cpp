@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/control_sequence.h"
 #include "console/screen_model.h"
 
 namespace zentilo {
@@ -15,8 +16,6 @@ int utf8Length(unsigned char lead) {
     if (lead >= 0xC0) return 2;
     return 1;
 }
-
-void appendNumber(std::string& out, int value) { out += std::to_string(value); }
 
 }  // namespace
 
@@ -61,11 +60,7 @@ void TerminalClip::moveShownCursor(std::string& out) {
 
 void TerminalClip::placeShownCursor(int column, int row, std::string& out) {
     if (column == shownColumn_ && row == shownRow_) return;
-    out += "\x1b[";
-    appendNumber(out, row);
-    out.push_back(';');
-    appendNumber(out, column);
-    out.push_back('H');
+    appendCursorPosition(out, column, row);
     shownColumn_ = column;
     shownRow_ = row;
 }

@@ -1,170 +1,21 @@
 #include "console/terminal_renderer.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
+#include "console/column_set.h"
+#include "console/control_sequence.h"
 #include "console/cp437.h"
+#include "console/cursor_move.h"
+#include "console/pen_change.h"
 
 namespace zentilo {
 namespace {
 
-// PC palette order (black, blue, green, cyan, red, magenta, brown, grey) to
-// the ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 constexpr std::uint8_t kNoBreakSpace = 255;  // shows as U+00A0
 
 int cellIndex(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
-
-// Every number sent is below 1000.
-void appendNumber(std::string& out, int value) {
-    if (value >= 100) out.push_back(static_cast<char>('0' + value / 100));
-    if (value >= 10) out.push_back(static_cast<char>('0' + value / 10 % 10));
-    out.push_back(static_cast<char>('0' + value % 10));
-}
-
-int digitCount(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
-
-// A control sequence with one parameter; 1 is every such sequence's default
-// and is left out.
-void appendCsi(std::string& out, int value, char final) {
-    out += "\x1b[";
-    if (value != 1) appendNumber(out, value);
-    out.push_back(final);
-}
-
-int csiLength(int value) { return 3 + (value != 1 ? digitCount(value) : 0); }
-
-void appendCursorPosition(std::string& out, int column, int row) {
-    out += "\x1b[";
-    if (row != 1) appendNumber(out, row);
-    if (column != 1) {
-        out.push_back(';');
-        appendNumber(out, column);
-    }
-    out.push_back('H');
-}
-
-int cursorPositionLength(int column, int row) {
-    return 3 + (row != 1 ? digitCount(row) : 0) + (column != 1 ? 1 + digitCount(column) : 0);
-}
-
-// One part of a cursor move, priced before it is written: a control
-// sequence (its final byte and parameter), value line feeds, or a carriage
-// return and value - 1 columns forward.
-struct MovePart {
-    char kind = 0;  // 0: no move; '\n', '\r', or the sequence's final byte
-    int value = 0;
-    int length = 0;
-};
-
-MovePart sequencePart(char final, int value) { return {final, value, csiLength(value)}; }
-
-void keepShorter(MovePart& best, const MovePart& candidate) {
-    if (candidate.length < best.length) best = candidate;
-}
-
-// The shortest way from one row to another, keeping the column. A line feed
-// never scrolls here: the target row is on the screen and the scroll
-// region, when there is one, ends below it.
-MovePart verticalPart(int from, int to) {
-    if (from == to) return {};
-    int distance = to > from ? to - from : from - to;
-    MovePart best = sequencePart(to > from ? 'B' : 'A', distance);
-    keepShorter(best, sequencePart('d', to));
-    if (to > from) keepShorter(best, {'\n', distance, distance});
-    return best;
-}
-
-// The shortest way from one column to another on the same row.
-MovePart horizontalPart(int from, int to) {
-    if (from == to) return {};
-    MovePart best = sequencePart(to > from ? 'C' : 'D', to > from ? to - from : from - to);
-    keepShorter(best, sequencePart('G', to));
-    keepShorter(best, {'\r', to, 1 + (to > 1 ? csiLength(to - 1) : 0)});
-    return best;
-}
-
-void appendPart(std::string& out, const MovePart& part) {
-    switch (part.kind) {
-        case 0: return;
-        case '\n': out.append(static_cast<std::size_t>(part.value), '\n'); return;
-        case '\r':
-            out.push_back('\r');
-            if (part.value > 1) appendCsi(out, part.value - 1, 'C');
-            return;
-        default: appendCsi(out, part.value, part.kind); return;
-    }
-}
-
-// A whole move: to an absolute position, or by a vertical and a horizontal
-// part.
-struct CursorMove {
-    bool absolute = false;
-    MovePart vertical, horizontal;
-    int length = 0;
-};
-
-// The SGR that takes the colours in force (any, when not known) to the
-// wanted ones, naming only the components that change: its parameters,
-// priced and written from the same list.
-class PenChange {
-public:
-    PenChange(bool known, const Cell& from, const Cell& to) {
-        // Unknown colours may come with other attributes (bold, underline,
-        // reverse) left by an earlier program: a reset clears them.
-        if (!known) add(0);
-        if (known ? from.blink != to.blink : to.blink) add(to.blink ? 5 : 25);
-        if (!known || from.text != to.text) add((to.text & 8 ? 90 : 30) + kAnsiOfPc[to.text & 7]);
-        if (!known || from.background != to.background) add(40 + kAnsiOfPc[to.background & 7]);
-    }
-
-    // ESC [ parameters separated by ';' m, or nothing.
-    int length() const { return count_ == 0 ? 0 : 2 + digits_ + (count_ - 1) + 1; }
-
-    void appendTo(std::string& out) const {
-        if (count_ == 0) return;
-        out += "\x1b[";
-        for (int i = 0; i < count_; ++i) {
-            if (i > 0) out.push_back(';');
-            appendNumber(out, parameters_[i]);
-        }
-        out.push_back('m');
-    }
-
-private:
-    void add(int parameter) {
-        parameters_[count_++] = parameter;
-        digits_ += digitCount(parameter);
-    }
-
-    int parameters_[4];
-    int count_ = 0;
-    int digits_ = 0;
-};
-
-// A set of the columns 1-80.
-class ColumnSet {
-public:
-    void add(int column) { words_[(column - 1) / 64] |= bit(column); }
-    void remove(int column) { words_[(column - 1) / 64] &= ~bit(column); }
-    bool contains(int column) const { return (words_[(column - 1) / 64] & bit(column)) != 0; }
-    // The first column in the set from this one on; 81 when there is none.
-    int next(int column) const {
-        for (int word = (column - 1) / 64; word < 2 && column <= kScreenColumns; ++word) {
-            std::uint64_t left = words_[word] & (~std::uint64_t{0} << ((column - 1) % 64));
-            if (left != 0) return word * 64 + std::countr_zero(left) + 1;
-            column = (word + 1) * 64 + 1;
-        }
-        return kScreenColumns + 1;
-    }
-
-private:
-    static std::uint64_t bit(int column) { return std::uint64_t{1} << ((column - 1) % 64); }
-    std::uint64_t words_[2] = {0, 0};
-};
 
 struct PainterOptions {
     // The terminal is at least 80 x 25 and gets the bytes as they are, so it

@@ -1,0 +1,33 @@
+#pragma once
+// Cursor moves priced before they are written, so the renderer can take the
+// shortest of the ways a terminal offers.
+#include <string>
+
+namespace zentilo {
+
+// One part of a cursor move, priced before it is written: a control
+// sequence (its final byte and parameter), value line feeds, or a carriage
+// return and value - 1 columns forward.
+struct MovePart {
+    char kind = 0;  // 0: no move; '\n', '\r', or the sequence's final byte
+    int value = 0;
+    int length = 0;
+};
+
+// The shortest way from one row to another, keeping the column. A line feed
+// never scrolls here: the target row is on the screen and the scroll
+// region, when there is one, ends below it.
+MovePart verticalPart(int from, int to);
+// The shortest way from one column to another on the same row.
+MovePart horizontalPart(int from, int to);
+void appendPart(std::string& out, const MovePart& part);
+
+// A whole move: to an absolute position, or by a vertical and a horizontal
+// part.
+struct CursorMove {
+    bool absolute = false;
+    MovePart vertical, horizontal;
+    int length = 0;
+};
+
+}  // namespace zentilo
