@@ -79,10 +79,10 @@ void TerminalDevice::actOnSignals() {
 }
 
 void TerminalDevice::repaintAll() {
-    // A fresh renderer rather than invalidate(): after a stop the shell has
-    // moved the cursor and reset the colours, so nothing it believes of the
-    // terminal holds.
-    renderer_ = TerminalRenderer{};
+    // After a stop the shell has moved the cursor and reset the colours, and
+    // after a resize the terminal may have rewrapped: nothing the renderer
+    // believes of the terminal holds.
+    renderer_.invalidate();
     fitToTerminal();
     if (shown_ != nullptr) present(*shown_);
 }

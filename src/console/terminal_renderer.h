@@ -48,9 +48,13 @@ public:
     // model's effects.
     void render(ScreenModel& model, std::string& out);
 
-    // The terminal's contents are unknown (it was resized, or the program was
-    // stopped and continued): the next render repaints everything.
-    void invalidate() { valid_ = false; }
+    // Nothing is known of the terminal any more (it was resized, or the
+    // program was stopped and the shell used it): its contents, cursor and
+    // colours. The next render repaints everything.
+    void invalidate() {
+        picture_ = TerminalPicture{};
+        valid_ = false;
+    }
 
 private:
     TerminalPicture picture_;
