@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/help_line_reader.h"
+#include "files/help_line_reader.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "console/console.h"
 #include "console/console_device.h"
 #include "console/program_exit.h"
-#include "console/terminal_clip.h"
-#include "console/terminal_device.h"
-#include "console/terminal_renderer.h"
-#include "savefiles/save_files.h"
-#include "screen/main_program.h"
+#include "terminal/terminal_clip.h"
+#include "terminal/terminal_device.h"
+#include "terminal/terminal_renderer.h"
+#include "savefiles/save_set.h"
+#include "program/main_program.h"
 #include "sim/world.h"
 
 namespace {

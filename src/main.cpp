@@ -4,10 +4,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/program_exit.h"
-#include "console/terminal.h"
-#include "console/terminal_device.h"
-#include "screen/main_program.h"
+#include "program/main_program.h"
+#include "sim/world.h"
+#include "terminal/terminal_check.h"
+#include "terminal/terminal_device.h"
+#include "terminal/terminal_modes.h"
 
 #ifndef ZENTILO_VERSION
 #define ZENTILO_VERSION "unknown"
@@ -44,14 +45,10 @@ int runOnTerminal() {
     }
     TerminalSession session;
     TerminalDevice device;
-    setConsoleDevice(&device);
-    int status = 0;
-    try {
-        runProgram();
-    } catch (const ProgramExit& exit) {
-        status = exit.status;
-    }
-    flushConsole();
+    Console console(device);
+    Game game;
+    int status = runProgram(game, console);
+    console.flush();
     session.restore();
     return status;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/terminal_device.h"
-#include "console/terminal_renderer.h"
+#include "terminal/terminal_device.h"
+#include "terminal/terminal_renderer.h"
 #include "field_sequences.h"
 
 namespace {

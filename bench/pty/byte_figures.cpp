@@ -5,10 +5,10 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/terminal_device.h"
+#include "terminal/terminal_device.h"
 #include "counting_device.h"
 #include "ncurses_replay.h"
-#include "screen/main_program.h"
+#include "program/main_program.h"
 #include "sim/world.h"
 
 namespace zentilo::bench {

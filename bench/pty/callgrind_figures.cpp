@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "counting_device.h"
 #include "field_sequences.h"
-#include "screen/menu.h"
+#include "program/menu.h"
 
 namespace zentilo::bench {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "console/terminal_device.h"
+#include "terminal/terminal_device.h"
 
 namespace zentilo::bench {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console_device.h"
-#include "console/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 namespace zentilo::bench {
 

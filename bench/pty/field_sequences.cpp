@@ -1,6 +1,6 @@
 #include "field_sequences.h"
 
-#include "screen/main_program.h"
+#include "program/main_program.h"
 #include "screen/painting.h"
 #include "sim/generation.h"
 #include "sim/random_field.h"

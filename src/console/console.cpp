@@ -1,100 +1,67 @@
 #include "console/console.h"
 
-#include <csignal>
 #include <string>
 
 #include "console/program_exit.h"
 
 namespace zentilo {
-namespace {
 
-ScreenModel gScreen;
-ConsoleDevice* gDevice = nullptr;
-volatile std::sig_atomic_t gBreakRequested = 0;
-
-void presentScreen() {
-    if (gDevice) gDevice->present(gScreen);
-}
-
-// Ends the program if Ctrl-Break was pressed since the last check.
-void checkBreak() {
-    if (!gBreakRequested) return;
-    gBreakRequested = 0;
-    gScreen.writeChar('^');
-    gScreen.writeChar('C');
-    gScreen.writeLineEnd();
-    presentScreen();
+void Console::breakNow() {
+    device_->clearBreak();
+    model_.writeChar('^');
+    model_.writeChar('C');
+    model_.writeLineEnd();
+    flush();
     throw ProgramExit{255};
 }
 
-}  // namespace
-
-ScreenModel& screen() { return gScreen; }
-void setConsoleDevice(ConsoleDevice* device) { gDevice = device; }
-ConsoleDevice* consoleDevice() { return gDevice; }
-void requestBreak() { gBreakRequested = 1; }
-bool breakRequested() { return gBreakRequested != 0; }
-
-void startConsole() {
-    gBreakRequested = 0;
-    gScreen.setBackground(0);
-    gScreen.setTextColour(7);
-    gScreen.moveCursor(1, 1);
-}
-void flushConsole() { presentScreen(); }
-
-void clearScreen() {
-    checkBreak();
-    gScreen.clear();
+void Console::start() {
+    // A break that came before the program started has nothing to stop.
+    device_->clearBreak();
+    model_.setBackground(0);
+    model_.setTextColour(7);
+    model_.moveCursor(1, 1);
 }
 
-void moveCursor(int column, int row) { gScreen.moveCursor(column, row); }
-int cursorRow() { return gScreen.cursorRow(); }
-int cursorColumn() { return gScreen.cursorColumn(); }
-void setTextColour(int colour) { gScreen.setTextColour(colour); }
-void setBackground(int colour) { gScreen.setBackground(colour); }
-void dimText() { gScreen.dimText(); }
-void brightText() { gScreen.brightText(); }
-
-void writeChar(std::uint8_t ch) {
+void Console::clearScreen() {
     checkBreak();
-    gScreen.writeChar(ch);
+    model_.clear();
 }
 
-void writeText(std::string_view cp437Bytes) {
+void Console::writeText(std::string_view cp437Bytes) {
     checkBreak();
-    for (char ch : cp437Bytes) gScreen.writeChar(static_cast<std::uint8_t>(ch));
+    for (char ch : cp437Bytes) model_.writeChar(static_cast<std::uint8_t>(ch));
 }
 
-void writeNumber(long value) { writeText(std::to_string(value)); }
+void Console::writeNumber(long value) { writeText(std::to_string(value)); }
 
-void writeLineEnd() {
+void Console::writeLineEnd() {
     checkBreak();
-    gScreen.writeLineEnd();
+    model_.writeLineEnd();
 }
 
-bool keyWaiting() {
+bool Console::keyWaiting() {
     checkBreak();
-    presentScreen();
-    return gDevice->keyWaiting();
+    flush();
+    return device_->keyWaiting();
 }
 
-std::uint8_t readKeyCode() {
+std::uint8_t Console::readKeyCode() {
     checkBreak();
-    presentScreen();
-    std::uint8_t code = gDevice->readKey();
+    flush();
+    std::uint8_t code = device_->readKey();
     checkBreak();
     return code;
 }
 
-void delayMs(int milliseconds) {
-    presentScreen();
-    if (milliseconds > 0) gDevice->delay(milliseconds);
+void Console::delayMs(int milliseconds) {
+    flush();
+    if (milliseconds > 0) device_->delay(milliseconds);
 }
 
-void waitForKeyMs(int milliseconds) {
-    presentScreen();
-    gDevice->waitForKey(milliseconds);
+void Console::waitForKeyMs(int milliseconds) {
+    flush();
+    device_->waitForKey(milliseconds);
 }
 
 }  // namespace zentilo

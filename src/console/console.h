@@ -1,53 +1,70 @@
 #pragma once
 // The text console: an 80 x 25 colour screen and a keyboard read one key code
-// at a time. Every operation works on the one screen model; the device shows
-// it and supplies the keys.
+// at a time. Every operation works on the console's screen model; its device
+// shows the model and supplies the keys.
 #include <cstdint>
 #include <string_view>
 
+#include "console/colour.h"
 #include "console/console_device.h"
 #include "console/screen_model.h"
 
 namespace zentilo {
 
-// The model and the device in use. Tests swap in a scripted device and a
-// fresh model.
-ScreenModel& screen();
-void setConsoleDevice(ConsoleDevice* device);
-ConsoleDevice* consoleDevice();
+class Console {
+public:
+    explicit Console(ConsoleDevice& device) : device_(&device) {}
 
-// Makes the console ready: current colours light grey on black, cursor at the
-// top left. What the screen shows stays until the first clearScreen.
-void startConsole();
+    ScreenModel& model() { return model_; }
+    const ScreenModel& model() const { return model_; }
+    ConsoleDevice& device() { return *device_; }
 
-void clearScreen();
-void moveCursor(int column, int row);
-int cursorRow();
-int cursorColumn();
-void setTextColour(int colour);
-void setBackground(int colour);
-void dimText();
-void brightText();
-void writeChar(std::uint8_t ch);
-void writeText(std::string_view cp437Bytes);
-void writeNumber(long value);
-void writeLineEnd();
+    // Makes the console ready: current colours light grey on black, cursor at
+    // the top left. What the screen shows stays until the first clearScreen.
+    void start();
 
-bool keyWaiting();
-std::uint8_t readKeyCode();
-void delayMs(int milliseconds);
-// Waits for a key for up to the given time, consuming nothing; returns at once
-// when a key is already waiting.
-void waitForKeyMs(int milliseconds);
+    void clearScreen();
+    void moveCursor(int column, int row) { model_.moveCursor(column, row); }
+    int cursorRow() const { return model_.cursorRow(); }
+    int cursorColumn() const { return model_.cursorColumn(); }
+    // Below 16 a steady colour; from 16, colour mod 16, blinking.
+    void setTextColour(int colour) { model_.setTextColour(colour); }
+    void setTextColour(Colour colour) { model_.setTextColour(colourNumber(colour)); }
+    void setBlinkingTextColour(Colour colour) { model_.setTextColour(colourNumber(colour) + kBlinkFlag); }
+    void setBackground(int colour) { model_.setBackground(colour); }
+    void setBackground(Colour colour) { model_.setBackground(colourNumber(colour)); }
+    void dimText() { model_.dimText(); }
+    void brightText() { model_.brightText(); }
+    void writeChar(std::uint8_t ch) {
+        checkBreak();
+        model_.writeChar(ch);
+    }
+    void writeText(std::string_view cp437Bytes);
+    void writeNumber(long value);
+    void writeLineEnd();
 
-// Brings the device up to date with the model (also done before every wait).
-void flushConsole();
+    bool keyWaiting();
+    std::uint8_t readKeyCode();
+    void delayMs(int milliseconds);
+    // Waits for a key for up to the given time, consuming nothing; returns at
+    // once when a key is already waiting.
+    void waitForKeyMs(int milliseconds);
 
-// Ctrl-Break: requestBreak may be called from a signal handler; the break
-// takes effect at the next key read or write, which writes "^C" and a line
-// end and ends the program with status 255.
-void requestBreak();
-// True while a break waits to take effect; devices stop waiting when it is.
-bool breakRequested();
+    // Brings the device up to date with the model (also done before every wait).
+    void flush() { device_->present(model_); }
+
+    static constexpr int kBlinkFlag = 16;
+
+private:
+    // Ctrl-Break since the last check: "^C" and a line end at the cursor, and
+    // the program ends with status 255.
+    void checkBreak() {
+        if (device_->breakRequested()) breakNow();
+    }
+    [[noreturn]] void breakNow();
+
+    ScreenModel model_;
+    ConsoleDevice* device_;
+};
 
 }  // namespace zentilo

@@ -1,6 +1,7 @@
 #pragma once
 // Where the screen model is shown and keys come from: the real terminal, or a
 // scripted keyboard in the tests.
+#include <csignal>
 #include <cstdint>
 
 #include "console/screen_model.h"
@@ -22,6 +23,21 @@ public:
     virtual void delay(int milliseconds) = 0;
     // Waits until a key code is waiting or the milliseconds have passed.
     virtual void waitForKey(int milliseconds) = 0;
+
+    // Ctrl-Break: set (by a signal handler, where the device is a terminal)
+    // when the user asks to break; the console acts on it at its next key
+    // read or write and clears it. Devices stop waiting while it is set.
+    bool breakRequested() const { return *breakFlag_ != 0; }
+    void clearBreak() { *breakFlag_ = 0; }
+
+protected:
+    // The flag this device's break arrives in; its own until a subclass
+    // points it elsewhere.
+    void useBreakFlag(volatile std::sig_atomic_t& flag) { breakFlag_ = &flag; }
+
+private:
+    volatile std::sig_atomic_t ownBreakFlag_ = 0;
+    volatile std::sig_atomic_t* breakFlag_ = &ownBreakFlag_;
 };
 
 }  // namespace zentilo

@@ -5,6 +5,7 @@
 // tests read it directly.
 #include <array>
 #include <bit>
+#include <cstring>
 #include <cstdint>
 
 namespace zentilo {
@@ -80,9 +81,11 @@ private:
     // processor cannot forward several small stores into one load), and that
     // stall on every cell dominated repainting the field.
     void setPen(std::uint8_t text, bool blink, std::uint8_t background) {
-        pen_ = std::bit_cast<Cell>(std::uint32_t{' '} << byteShift(0) | std::uint32_t{text} << byteShift(1) |
-                                   std::uint32_t{blink} << byteShift(2) |
-                                   std::uint32_t{background} << byteShift(3));
+        const std::uint32_t packed = std::uint32_t{' '} << byteShift(0) | std::uint32_t{text} << byteShift(1) |
+                                     std::uint32_t{blink} << byteShift(2) | std::uint32_t{background} << byteShift(3);
+        // A memcpy of one word compiles to one store, and unlike bit_cast
+        // every standard library has it.
+        std::memcpy(static_cast<void*>(&pen_), &packed, sizeof pen_);
     }
     // Where byte n of a Cell lies in a 32-bit value.
     static constexpr int byteShift(int n) {

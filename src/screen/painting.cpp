@@ -3,143 +3,147 @@
 #include <array>
 #include <string>
 
-#include "console/console.h"
 #include "console/cp437_text.h"
 
 namespace zentilo {
 namespace {
 
+using namespace layout;
+
 constexpr std::uint8_t kFrameChar = 177;  // ▒
 
+// Indexed by status code; the codes between have no text of their own.
 const std::array<std::string, 9>& statusTexts() {
     static const std::array<std::string, 9> texts = {
-        std::string(34, ' '),
+        std::string(kStatusWidth, ' '),
         cp437Text("Valikko                           "),
-        std::string(34, ' '),
-        std::string(34, ' '),
+        std::string(kStatusWidth, ' '),
+        std::string(kStatusWidth, ' '),
         cp437Text("Silmukka, paina jotain...         "),
         cp437Text("Editori                           "),
         cp437Text("Generoin...                       "),
-        std::string(34, ' '),
+        std::string(kStatusWidth, ' '),
         cp437Text("Lataan...                         "),
     };
     return texts;
 }
 
-void writeFrameCell(int column, int row) {
-    moveCursor(column, row);
-    writeChar(kFrameChar);
+void writeFrameCell(Console& console, int column, int row) {
+    console.moveCursor(column, row);
+    console.writeChar(kFrameChar);
 }
 
 }  // namespace
 
-std::uint8_t levelColour(CellLevel level) {
+Colour levelColour(CellLevel level) {
     switch (level) {
-        case 1: return blue;
-        case 2: return darkGrey;
-        case 3: return lightGrey;
-        case 4: return white;
-        case 5: return lightCyan;
+        case 1: return Colour::blue;
+        case 2: return Colour::darkGrey;
+        case 3: return Colour::lightGrey;
+        case 4: return Colour::white;
+        case 5: return Colour::lightCyan;
         // Only a damaged field file brings other levels; they show in red so
         // that they stand out.
-        default: return red;
+        default: return Colour::red;
     }
 }
 
-std::string_view statusText(std::uint8_t code) {
+std::string_view statusText(StatusCode code) {
     const auto& texts = statusTexts();
-    return code < texts.size() ? std::string_view(texts[code]) : std::string_view(texts[0]);
+    auto index = static_cast<std::size_t>(code);
+    return index < texts.size() ? std::string_view(texts[index]) : std::string_view(texts[0]);
 }
 
-void showStatus(std::uint8_t code) {
-    setBackground(black);
-    setTextColour(yellow);
-    moveCursor(25, 24);
-    writeText(statusText(code));
+void showStatus(Console& console, StatusCode code) {
+    console.setBackground(Colour::black);
+    console.setTextColour(Colour::yellow);
+    console.moveCursor(kStatusColumn, kStatusRow);
+    console.writeText(statusText(code));
 }
 
-void showGeneration() {
-    setBackground(black);
-    setTextColour(white);
-    moveCursor(12, 24);
-    if (game.generation > 9999) game.generation = 0;
-    if (game.generation < 1000) writeChar('0');
-    if (game.generation < 100) writeChar('0');
-    if (game.generation < 10) writeChar('0');
-    writeNumber(game.generation);
+void showGeneration(Console& console, std::int16_t generation) {
+    console.setBackground(Colour::black);
+    console.setTextColour(Colour::white);
+    console.moveCursor(kCounterColumn, kCounterRow);
+    if (generation < 1000) console.writeChar('0');
+    if (generation < 100) console.writeChar('0');
+    if (generation < 10) console.writeChar('0');
+    console.writeNumber(generation);
 }
 
-void drawTitleScreen() {
+void drawTitleScreen(Console& console) {
     static const std::string title = cp437Text("-elämäsimulaattori ");
     static const std::string credit = cp437Text("(c) Zentilo-tekijät 2026 ");
-    setBackground(black);
-    setTextColour(yellow);
-    clearScreen();
-    writeText("ZENTILO ");
-    setTextColour(white);
-    writeText(title);
-    setTextColour(cyan);
-    writeText(credit);
-    drawFrame();
-    blankFieldArea();
-    drawLegend();
+    console.setBackground(Colour::black);
+    console.setTextColour(Colour::yellow);
+    console.clearScreen();
+    console.writeText("ZENTILO ");
+    console.setTextColour(Colour::white);
+    console.writeText(title);
+    console.setTextColour(Colour::cyan);
+    console.writeText(credit);
+    drawFrame(console);
+    blankFieldArea(console);
+    drawLegend(console);
 }
 
-void drawFrame() {
-    setBackground(black);
-    setTextColour(lightGrey);
-    for (int column = 1; column <= 57; ++column) writeFrameCell(column, 3);
-    for (int row = 3; row <= 22; ++row) writeFrameCell(57, row);
-    for (int column = 57; column >= 1; --column) writeFrameCell(column, 22);
-    for (int row = 22; row >= 3; --row) writeFrameCell(1, row);
+// Cell by cell round the outline, each corner written twice.
+void drawFrame(Console& console) {
+    console.setBackground(Colour::black);
+    console.setTextColour(Colour::lightGrey);
+    for (int column = kFrameLeft; column <= kFrameRight; ++column) writeFrameCell(console, column, kFrameTop);
+    for (int row = kFrameTop; row <= kFrameBottom; ++row) writeFrameCell(console, kFrameRight, row);
+    for (int column = kFrameRight; column >= kFrameLeft; --column) writeFrameCell(console, column, kFrameBottom);
+    for (int row = kFrameBottom; row >= kFrameTop; --row) writeFrameCell(console, kFrameLeft, row);
 }
 
-void blankFieldArea() {
-    setBackground(levelColour(1));
-    setTextColour(levelColour(1));
+void blankFieldArea(Console& console) {
+    console.setBackground(levelColour(1));
+    console.setTextColour(levelColour(1));
     for (int column = kFirstColumn; column <= kLastColumn; ++column) {
         for (int row = kFirstRow; row <= kLastRow; ++row) {
-            moveCursor(column, row);
-            writeChar(' ');
+            console.moveCursor(column, row);
+            console.writeChar(' ');
         }
     }
 }
 
-void drawLegend() {
-    setBackground(levelColour(1));
-    moveCursor(1, 24);
+void drawLegend(Console& console) {
+    console.setBackground(levelColour(1));
+    console.moveCursor(kLegendColumn, kLegendRow);
     for (CellLevel level = 1; level <= 5; ++level) {
-        setTextColour(levelColour(level));
-        writeChar('@');
+        console.setTextColour(levelColour(level));
+        console.writeChar('@');
     }
-    setBackground(black);
-    setTextColour(white);
-    moveCursor(1, 25);
-    writeText("12345");
+    console.setBackground(Colour::black);
+    console.setTextColour(Colour::white);
+    console.moveCursor(kLegendColumn, kLegendDigitsRow);
+    console.writeText("12345");
 }
 
-void drawField() {
-    setBackground(blue);
+void drawField(Console& console, const Field& field) {
+    console.setBackground(Colour::blue);
     for (int column = kFirstColumn; column <= kLastColumn; ++column) {
         for (int row = kFirstRow; row <= kLastRow; ++row) {
-            moveCursor(column, row);
-            setTextColour(levelColour(liveField.at(column, row)));
-            writeChar('@');
+            console.moveCursor(column, row);
+            console.setTextColour(levelColour(field.at(column, row)));
+            console.writeChar('@');
         }
     }
 }
 
-void clearSidePanel() {
-    for (int row = 1; row <= 25; ++row) {
-        setBackground(black);
-        moveCursor(kPanelColumn, row);
-        writeText("                   ");
+void clearSidePanel(Console& console) {
+    static const std::string blanks(kPanelWidth, ' ');
+    for (int row = kPanelFirstRow; row <= kPanelLastRow; ++row) {
+        console.setBackground(Colour::black);
+        console.moveCursor(kPanelColumn, row);
+        console.writeText(blanks);
     }
 }
 
-void panelLine(std::string_view cp437Text) {
-    writeText(cp437Text);
-    moveCursor(kPanelColumn, cursorRow() + 1);
+void panelLine(Console& console, std::string_view cp437Text) {
+    console.writeText(cp437Text);
+    console.moveCursor(kPanelColumn, console.cursorRow() + 1);
 }
 
 }  // namespace zentilo

@@ -5,41 +5,39 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/colour.h"
+#include "console/console.h"
+#include "screen/layout.h"
 #include "sim/world.h"
 
 namespace zentilo {
 
-enum StatusCode : std::uint8_t {
-    statusMenu = 1,
-    statusBlank = 2,
-    statusLoop = 4,
-    statusEditor = 5,
-    statusGenerating = 6,
-    statusLoading = 8,
+enum class StatusCode : std::uint8_t {
+    menu = 1,
+    blank = 2,
+    loop = 4,
+    editor = 5,
+    generating = 6,
+    loading = 8,
 };
 
-// PC text colours.
-enum Colour : std::uint8_t {
-    black = 0, blue = 1, cyan = 3, red = 4, brown = 6, lightGrey = 7, darkGrey = 8,
-    lightGreen = 10, lightCyan = 11, yellow = 14, white = 15,
-};
-constexpr int kBlinking = 16;  // added to a text colour
-
-std::uint8_t levelColour(CellLevel level);
+Colour levelColour(CellLevel level);
 // The 34-character status text of a code, in code page 437.
-std::string_view statusText(std::uint8_t code);
+std::string_view statusText(StatusCode code);
 
-void showStatus(std::uint8_t code);
-void showGeneration();
-void drawTitleScreen();
-void drawFrame();
-void blankFieldArea();
-void drawLegend();
-void drawField();
-void clearSidePanel();
+void showStatus(Console& console, StatusCode code);
+// Four digits at the counter's place; a negative value (from a save file)
+// shows as three zeros and the number with its sign.
+void showGeneration(Console& console, std::int16_t generation);
+// The whole fixed screen: title line, frame, empty field area, legend.
+void drawTitleScreen(Console& console);
+void drawFrame(Console& console);
+void blankFieldArea(Console& console);
+void drawLegend(Console& console);
+// Every cell of the field, empty ones too.
+void drawField(Console& console, const Field& field);
+void clearSidePanel(Console& console);
 // Writes the text (code page 437) and moves to column 60 of the next row.
-void panelLine(std::string_view cp437Text);
-
-constexpr int kPanelColumn = 60;
+void panelLine(Console& console, std::string_view cp437Text);
 
 }  // namespace zentilo

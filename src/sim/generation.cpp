@@ -2,32 +2,14 @@
 
 #include <array>
 
-#include "screen/painting.h"
-
 namespace zentilo {
 namespace {
 
-// The level the rule gives a cell of level p with the given total: the first
-// test that holds decides, whatever order the limits are in.
-std::uint8_t ruleLevel(std::uint8_t total, std::uint8_t p) {
-    if (total < settings.limit1) return static_cast<std::uint8_t>(p - 1);
-    if (total < settings.limit2) return p;
-    if (total < settings.limit3) return static_cast<std::uint8_t>(p + 1);
-    if (total < settings.limit4) return p;
-    return static_cast<std::uint8_t>(p - 1);
-}
-
-WrappedPosition wrap(int position, int first, int last, std::uint8_t joinFlag) {
-    bool joined = joinFlag == 1;
-    if (position < first) return {static_cast<std::uint8_t>(last), !joined};
-    if (position > last) return {static_cast<std::uint8_t>(first), !joined};
-    return {static_cast<std::uint8_t>(position), false};
-}
-
-// priorField with a border of one cell all round: the opposite edge where the
-// edges are joined, 0 where they are not. Adding 0 leaves a wrapping total as
-// it is, so a 0 border is the same as skipping those neighbours. Stored
-// column by column like a Field, columns 1-57 and rows 3-22.
+// The prior field with a border of one cell all round: the opposite edge
+// where the edges are joined, 0 where they are not. Adding 0 leaves a
+// wrapping total as it is, so a 0 border is the same as skipping those
+// neighbours. Stored column by column like a Field, columns 1-57 and rows
+// 3-22.
 constexpr int kPaddedRows = kFieldRows + 2;
 constexpr int kPaddedColumns = kFieldColumns + 2;
 using PaddedField = std::array<std::uint8_t, kPaddedColumns * kPaddedRows>;
@@ -36,11 +18,11 @@ constexpr int paddedIndex(int column, int row) {
     return (column - (kFirstColumn - 1)) * kPaddedRows + (row - (kFirstRow - 1));
 }
 
-void fillPadded(PaddedField& padded) {
+void fillPadded(const Field& prior, const Settings& settings, PaddedField& padded) {
     const bool joinRows = settings.joinTopBottom == 1;
     const bool joinColumns = settings.joinLeftRight == 1;
     for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-        const CellLevel* source = &priorField.cells[Field::index(column, kFirstRow)];
+        const CellLevel* source = &prior.cells[Field::index(column, kFirstRow)];
         std::uint8_t* target = &padded[paddedIndex(column, kFirstRow - 1)];
         target[0] = joinRows ? source[kFieldRows - 1] : 0;
         for (int i = 0; i < kFieldRows; ++i) target[i + 1] = source[i];
@@ -59,41 +41,19 @@ void fillPadded(PaddedField& padded) {
 
 }  // namespace
 
-WrappedPosition wrapColumn(int column) {
-    return wrap(column, kFirstColumn, kLastColumn, settings.joinLeftRight);
-}
-
-WrappedPosition wrapRow(int row) {
-    return wrap(row, kFirstRow, kLastRow, settings.joinTopBottom);
-}
-
-std::uint8_t newLevel(std::uint8_t column, std::uint8_t row) {
-    std::uint8_t total = 0;
-    for (int c = column - 1; c <= column + 1; ++c) {
-        for (int r = row - 1; r <= row + 1; ++r) {
-            bool skip = settings.countSelf == 0 && c == column && r == row;
-            WrappedPosition mappedRow = wrapRow(r);
-            WrappedPosition mappedColumn = wrapColumn(c);
-            skip = skip || mappedRow.skip || mappedColumn.skip;
-            if (!skip) total = static_cast<std::uint8_t>(total + priorField.at(mappedColumn.position, mappedRow.position));
-        }
-    }
-    return ruleLevel(total, priorField.at(column, row));
-}
-
-// The same rule as newLevel over whole columns at a time: every value is a
-// byte, so the sums wrap exactly as newLevel's do, and the loops have no
-// branches the compiler cannot turn into vector selects.
-void computeNextField() {
+// The rule over whole columns at a time: every value is a byte, so the sums
+// wrap exactly as the cell-by-cell rule's do, and the loops have no branches
+// the compiler cannot turn into vector selects.
+void computeNextField(const Field& prior, const Settings& settings, Field& next) {
     PaddedField padded;
-    fillPadded(padded);
+    fillPadded(prior, settings, padded);
     const std::uint8_t selfWeight = settings.countSelf != 0 ? 1 : 0;
     const std::uint8_t l1 = settings.limit1, l2 = settings.limit2, l3 = settings.limit3, l4 = settings.limit4;
     for (int column = kFirstColumn; column <= kLastColumn; ++column) {
         const std::uint8_t* left = &padded[paddedIndex(column - 1, kFirstRow)];
         const std::uint8_t* middle = &padded[paddedIndex(column, kFirstRow)];
         const std::uint8_t* right = &padded[paddedIndex(column + 1, kFirstRow)];
-        CellLevel* out = &liveField.cells[Field::index(column, kFirstRow)];
+        CellLevel* out = &next.cells[Field::index(column, kFirstRow)];
         for (int i = 0; i < kFieldRows; ++i) {
             const std::uint8_t p = middle[i];
             std::uint8_t total = static_cast<std::uint8_t>(
@@ -110,15 +70,12 @@ void computeNextField() {
     }
 }
 
-void nextGeneration() {
-    showStatus(game.looping == 1 ? statusLoop : statusBlank);
-    priorField = liveField;
-    if (game.generation == 0) startField = liveField;
-    computeNextField();
-    game.generation = static_cast<std::int16_t>(game.generation + 1);
-    showGeneration();
-    drawField();
-    game.modified = 1;
+void stepGeneration(Game& game) {
+    game.priorField = game.liveField;
+    if (game.state.generation == 0) game.startField = game.liveField;
+    computeNextField(game.priorField, game.settings, game.liveField);
+    game.state.generation = keptInCounter(static_cast<std::int16_t>(game.state.generation + 1));
+    game.state.modified = 1;
 }
 
 }  // namespace zentilo

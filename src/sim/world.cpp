@@ -2,24 +2,23 @@
 
 namespace zentilo {
 
-Field liveField;
-Field priorField;
-Field startField;
-Settings settings;
-GameState game;
-
-void initWorld() {
-    game.generation = 0;
-    game.quitRequested = 0;
-    priorField.fill(1);
-    liveField.fill(1);
-    startField.fill(1);
-    game.menuChoice = 1;
-    game.looping = 0;
-    game.modified = 0;
+Game::Game() {
+    initWorld(*this);
+    setDefaultSettings(settings);
 }
 
-void setDefaultSettings() {
+void initWorld(Game& game) {
+    game.state.generation = 0;
+    game.state.quitRequested = 0;
+    game.priorField.fill(1);
+    game.liveField.fill(1);
+    game.startField.fill(1);
+    game.state.menuChoice = 1;
+    game.state.looping = 0;
+    game.state.modified = 0;
+}
+
+void setDefaultSettings(Settings& settings) {
     settings = Settings{9, 14, 18, 22, 0, {0, 0}, 0, 1, 1};
 }
 

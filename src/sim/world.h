@@ -1,8 +1,10 @@
 #pragma once
-// The simulator's program-wide state: the three cell planes, the settings and
-// the game state. There is one of each, read and written directly everywhere.
+// The simulator's state: the three cell planes, the settings, the game state
+// and the generator's sequence, in one object made for each run.
 #include <array>
 #include <cstdint>
+
+#include "sim/random_generator.h"
 
 namespace zentilo {
 
@@ -29,6 +31,7 @@ struct Field {
     CellLevel& at(int column, int row) { return cells[index(column, row)]; }
     CellLevel at(int column, int row) const { return cells[index(column, row)]; }
     void fill(CellLevel level) { cells.fill(level); }
+    bool operator==(const Field&) const = default;
 };
 
 // Ten bytes, in the order of the settings save file.
@@ -48,21 +51,32 @@ static_assert(sizeof(Settings) == 10);
 struct GameState {
     std::int16_t generation;
     std::uint8_t menuChoice;  // 1-11
-    std::uint8_t lastKey;
     std::uint8_t quitRequested;
     std::uint8_t looping;
     std::uint8_t modified;
 };
 
-extern Field liveField;
-extern Field priorField;
-extern Field startField;
-extern Settings settings;
-extern GameState game;
+struct Game {
+    // A game as it stands at start: initWorld and setDefaultSettings.
+    Game();
+
+    Field liveField;
+    Field priorField;
+    Field startField;
+    Settings settings;
+    GameState state;
+    RandomGenerator random;
+};
 
 // Generation 0, every cell level 1, menu item 1, nothing modified.
-void initWorld();
+void initWorld(Game& game);
 // The default limits 9, 14, 18, 22, no delay, self not counted, both edges joined.
-void setDefaultSettings();
+void setDefaultSettings(Settings& settings);
+
+// The counter shows four digits: a value above 9999 starts again from 0.
+constexpr std::int16_t kLastGeneration = 9999;
+constexpr std::int16_t keptInCounter(std::int16_t generation) {
+    return generation > kLastGeneration ? std::int16_t{0} : generation;
+}
 
 }  // namespace zentilo

@@ -1,7 +1,7 @@
 // The renderer's output through the clip, fed into a terminal emulator smaller
 // than the screen, must show exactly the screen's top left after every
 // update, however the updates fall.
-#include "console/terminal_clip.h"
+#include "terminal/terminal_clip.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "console/cp437.h"
-#include "console/terminal_device.h"
-#include "console/terminal_renderer.h"
+#include "terminal/terminal_device.h"
+#include "terminal/terminal_renderer.h"
 #include "support/vterm_screen.h"
 
 namespace zentilo {

@@ -3,7 +3,7 @@
 // terminal it is told of; and they must take the short ways the renderer
 // knows (only the changed colour, moves or rewrites across gaps, erases,
 // scrolls, invisible glyphs as blanks).
-#include "console/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/terminal_clip.h"
-#include "screen/main_program.h"
+#include "terminal/terminal_clip.h"
+#include "program/main_program.h"
 #include "support/program_fixture.h"
 #include "support/vterm_screen.h"
 

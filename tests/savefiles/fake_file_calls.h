@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "savefiles/file_calls.h"
+#include "files/file_calls.h"
 
 namespace zentilo::testing {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "savefiles/error_codes.h"
+#include "files/error_codes.h"
 #include "savefiles/fake_file_calls.h"
-#include "savefiles/file_replacement.h"
+#include "files/file_replacement.h"
 #include "savefiles/files_fixture.h"
 #include "screen/painting.h"
 #include "sim/world.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "savefiles/files_fixture.h"
-#include "savefiles/save_files.h"
-#include "screen/main_program.h"
-#include "screen/menu.h"
+#include "savefiles/save_set.h"
+#include "program/main_program.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"

@@ -1,7 +1,7 @@
 // The main menu's highlight and the restore command.
 #include <gtest/gtest.h>
 
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"

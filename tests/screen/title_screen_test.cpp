@@ -1,7 +1,7 @@
 // The whole fixed screen after start-up, cell by cell.
 #include <gtest/gtest.h>
 
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/fresh_run.h"
 #include "sim/random_field.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/fresh_run.h"
 #include "sim/generation.h"

@@ -1,7 +1,7 @@
 #include "support/program_fixture.h"
 
 #include "console/cp437_text.h"
-#include "screen/main_program.h"
+#include "program/main_program.h"
 #include "sim/world.h"
 
 namespace zentilo::testing {

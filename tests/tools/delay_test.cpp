@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"
-#include "tools/delay.h"
+#include "commands/delay.h"
 
 namespace zentilo {
 namespace {

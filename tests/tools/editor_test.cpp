@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"
-#include "tools/editor.h"
+#include "commands/editor.h"
 
 namespace zentilo {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "savefiles/fake_file_calls.h"
 #include "savefiles/files_fixture.h"
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/world.h"
-#include "tools/help_line_reader.h"
+#include "files/help_line_reader.h"
 
 namespace zentilo {
 namespace {

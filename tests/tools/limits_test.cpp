@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"
-#include "tools/limits.h"
+#include "commands/limits.h"
 
 namespace zentilo {
 namespace {

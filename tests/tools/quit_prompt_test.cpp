@@ -8,7 +8,7 @@
 
 #include "savefiles/fake_file_calls.h"
 #include "savefiles/files_fixture.h"
-#include "screen/menu.h"
+#include "program/menu.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 

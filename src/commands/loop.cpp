@@ -1,0 +1,21 @@
+#include "commands/loop.h"
+
+#include "commands/step.h"
+#include "screen/wait_key.h"
+
+namespace zentilo {
+
+// The key test comes before every step, so a key typed ahead stops the loop
+// before its first step. keyWaiting also brings the terminal up to date, so
+// the user always sees the generation that the key stops at.
+void runLoop(Game& game, Console& console) {
+    game.state.looping = 1;
+    while (!console.keyWaiting()) {
+        nextGeneration(game, console);
+        console.delayMs(game.settings.baseDelay * 20);
+    }
+    waitKey(console);  // only the 0 of an arrow: its scan code is the menu's
+    game.state.looping = 0;
+}
+
+}  // namespace zentilo

@@ -1,0 +1,66 @@
+#include "commands/quit_prompt.h"
+
+#include <string>
+
+#include "console/cp437_text.h"
+#include "console/key_codes.h"
+#include "savefiles/save_set.h"
+#include "screen/menu_painting.h"
+#include "screen/painting.h"
+#include "screen/wait_key.h"
+
+namespace zentilo {
+namespace {
+
+void showPrompt(Console& console) {
+    static const std::string rest[] = {
+        std::string(16, ' '), cp437Text("<ESC> LOPETTAA  "), std::string(16, ' '),
+        cp437Text("MUUT NÄPPÄIMET  "), cp437Text("PERUVAT         "),
+    };
+    clearSidePanel(console);
+    console.moveCursor(layout::kPanelColumn, layout::kToolFirstRow);
+    console.setBackground(Colour::red);
+    console.setBlinkingTextColour(Colour::yellow);
+    panelLine(console, "LOPETETAANKO ???");
+    console.setTextColour(Colour::yellow);
+    for (const std::string& line : rest) panelLine(console, line);
+}
+
+void writeLine(Console& console, const char* utf8) {
+    console.writeText(cp437Text(utf8));
+    console.writeLineEnd();
+}
+
+// From the top left of the cleared screen; the cursor ends at (1, 11).
+void writeFarewell(Console& console) {
+    console.writeLineEnd();
+    writeLine(console, "Tämä oli Zentilo, elämää simuloiva peli.");
+    console.writeLineEnd();
+    writeLine(console, "Ohjelman kirjoittivat Zentilon tekijät vuonna 2026.");
+    console.dimText();
+    console.writeLineEnd();
+    writeLine(console, "Kiitokset Zentilo -pelin kantaisän,");
+    writeLine(console, "The Game Of Life -pelin kehittäjälle.");
+    console.writeLineEnd();
+    writeLine(console, "Lisäohjeita ja tietoja tästä pelistä");
+    writeLine(console, "saat lukemalla ZENINFO.TXT -tiedoston.");
+}
+
+}  // namespace
+
+void confirmQuit(Game& game, Console& console) {
+    showPrompt(console);
+    if (waitKey(console) == key::esc) {
+        game.state.quitRequested = 1;
+        console.setBackground(Colour::black);
+        console.setTextColour(Colour::white);
+        console.clearScreen();
+        if (game.state.modified == 1) writeSaveSet(game);
+        writeFarewell(console);
+        return;
+    }
+    drawMenu(console);
+    drawMenuItem(console, game.state.menuChoice, true);
+}
+
+}  // namespace zentilo

@@ -1,0 +1,52 @@
+#pragma once
+// A failed file operation: its error code and where it stands. The operation
+// that fails throws it; the program writes the "Runtime error" line and ends
+// with the code, in one place above every file operation.
+#include <cstdint>
+
+#include "files/error_codes.h"
+
+namespace zentilo {
+
+// Where a file operation stands, shown as SSSS:OOOO in the error line: the
+// first group names the file, the second the step, so that a user reporting
+// the line tells exactly which operation failed.
+struct IoLocation {
+    std::uint16_t file;
+    std::uint16_t step;
+};
+
+namespace iofile {
+constexpr std::uint16_t settings = 0x0001;  // zensave.cnf
+constexpr std::uint16_t field = 0x0002;     // zensave.fld
+constexpr std::uint16_t counter = 0x0003;   // zensave.gnr
+constexpr std::uint16_t helpText = 0x0004;  // zentilo.txt
+}  // namespace iofile
+
+namespace iostep {
+constexpr std::uint16_t loadOpen = 0x0010;
+constexpr std::uint16_t loadRead = 0x0011;
+constexpr std::uint16_t loadClose = 0x0012;
+constexpr std::uint16_t saveCheck = 0x0020;   // may the existing file be written?
+constexpr std::uint16_t saveCreate = 0x0021;  // the temporary beside it
+constexpr std::uint16_t saveMode = 0x0022;    // the temporary takes the old file's mode
+constexpr std::uint16_t saveWrite = 0x0023;
+constexpr std::uint16_t saveFlush = 0x0024;
+constexpr std::uint16_t saveClose = 0x0025;
+constexpr std::uint16_t saveRename = 0x0026;  // the temporary replaces the file
+constexpr std::uint16_t helpOpen = 0x0030;
+constexpr std::uint16_t helpRead = 0x0031;
+constexpr std::uint16_t helpClose = 0x0032;
+}  // namespace iostep
+
+struct IoFailure {
+    IoErrorCode code;
+    IoLocation where;
+};
+
+// Returns at once for code 0; otherwise throws IoFailure.
+inline void stopOnIoError(IoErrorCode code, IoLocation where) {
+    if (code != kIoOk) throw IoFailure{code, where};
+}
+
+}  // namespace zentilo

@@ -1,0 +1,42 @@
+#pragma once
+// One open file moved a record at a time, every operation giving the error
+// code of its outcome. The descriptor is closed when the object goes, so a
+// stop that unwinds past an open file still closes it.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+#include "files/error_codes.h"
+
+namespace zentilo {
+
+class RawFile {
+public:
+    RawFile() = default;
+    ~RawFile();
+    RawFile(RawFile&& other) noexcept;
+    RawFile& operator=(RawFile&& other) noexcept;
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+
+    // flags as for open(2); O_CLOEXEC and O_NOCTTY are added.
+    IoErrorCode open(const std::string& path, int flags, mode_t mode = 0666);
+    // Exactly size bytes, or kDiskReadError when the file ends before them.
+    IoErrorCode readRecord(void* buffer, std::size_t size);
+    // As many bytes as are there, up to size: 0 at the end. -1 with errno set
+    // on failure.
+    ssize_t readSome(void* buffer, std::size_t size);
+    // All size bytes, or kDiskWriteError when fewer could be written.
+    IoErrorCode writeRecord(const void* buffer, std::size_t size);
+    IoErrorCode setMode(mode_t mode);
+    // Down to the disk.
+    IoErrorCode flush();
+    IoErrorCode close();
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+}  // namespace zentilo

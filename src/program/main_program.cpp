@@ -1,0 +1,55 @@
+#include "program/main_program.h"
+
+#include <cstdio>
+
+#include "console/program_exit.h"
+#include "files/io_failure.h"
+#include "program/menu.h"
+#include "screen/menu_painting.h"
+#include "screen/painting.h"
+#include "screen/wait_key.h"
+
+namespace zentilo {
+
+int runProgram(Game& game, Console& console) {
+    try {
+        stopOnFailedFileOperation(console, [&] {
+            startUp(game, console);
+            while (game.state.quitRequested == 0) runMainLoopPass(game, console);
+        });
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    }
+    return 0;
+}
+
+void startUp(Game& game, Console& console) {
+    console.start();
+    initWorld(game);
+    setDefaultSettings(game.settings);
+    drawTitleScreen(console);
+    showGeneration(console, game.state.generation);
+    drawMenu(console);
+}
+
+void runMainLoopPass(Game& game, Console& console) {
+    drawMenuItem(console, game.state.menuChoice, true);
+    showStatus(console, StatusCode::menu);
+    console.moveCursor(1, 1);
+    handleMenuKey(game, console, waitKey(console));
+}
+
+void stopOnFailedFileOperation(Console& console, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const IoFailure& failure) {
+        char line[40];
+        std::snprintf(line, sizeof line, "Runtime error %03u at %04X:%04X.", static_cast<unsigned>(failure.code),
+                      static_cast<unsigned>(failure.where.file), static_cast<unsigned>(failure.where.step));
+        console.writeText(line);
+        console.writeLineEnd();
+        throw ProgramExit{failure.code};
+    }
+}
+
+}  // namespace zentilo

@@ -1,0 +1,18 @@
+#pragma once
+// The main menu's key handling and the dispatch of its eleven commands.
+#include <cstdint>
+
+#include "console/console.h"
+#include "sim/world.h"
+
+namespace zentilo {
+
+// Enter runs the highlighted command, Esc opens the quit prompt, Up and Down
+// (or 'H' and 'P') move the highlight round the eleven items; any other code,
+// the 0 of an arrow among them, does nothing. The code is tested as it was
+// given, so a key that a command reads meanwhile causes nothing here.
+void handleMenuKey(Game& game, Console& console, std::uint8_t key);
+// Runs the command of the highlighted item; a choice outside 1-11 does nothing.
+void runMenuChoice(Game& game, Console& console);
+
+}  // namespace zentilo

@@ -1,0 +1,74 @@
+#include "savefiles/save_set.h"
+
+#include <fcntl.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "files/file_replacement.h"
+#include "files/io_failure.h"
+#include "files/raw_file.h"
+
+namespace zentilo {
+namespace {
+
+constexpr std::size_t kCounterBytes = 2;
+
+struct SaveFile {
+    const char* name;
+    std::uint16_t id;
+};
+constexpr std::array<SaveFile, 3> kSaveFiles = {{
+    {kSettingsFileName, iofile::settings},
+    {kFieldFileName, iofile::field},
+    {kCounterFileName, iofile::counter},
+}};
+
+void stopOn(IoErrorCode code, const SaveFile& file, std::uint16_t step) { stopOnIoError(code, {file.id, step}); }
+
+}  // namespace
+
+std::string settingsRecord(const Settings& settings) {
+    std::string bytes(sizeof settings, '\0');
+    std::memcpy(bytes.data(), &settings, sizeof settings);
+    return bytes;
+}
+
+std::string fieldRecord(const Field& field) { return std::string(field.cells.begin(), field.cells.end()); }
+
+std::string counterRecord(std::int16_t generation) {
+    auto value = static_cast<std::uint16_t>(generation);
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+void writeSaveSet(const Game& game) {
+    const std::string records[] = {settingsRecord(game.settings), fieldRecord(game.liveField),
+                                   counterRecord(game.state.generation)};
+    Replacement files[3];
+    for (std::size_t i = 0; i < kSaveFiles.size(); ++i) files[i] = {kSaveFiles[i].name, kSaveFiles[i].id, records[i]};
+    replaceFiles(files);
+}
+
+void readSaveSet(Game& game) {
+    std::array<RawFile, 3> files;
+    // Write access is asked for although only reading follows: a save file
+    // that may not be written cannot be loaded.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        stopOn(files[i].open(kSaveFiles[i].name, O_RDWR), kSaveFiles[i], iostep::loadOpen);
+    }
+
+    Settings loadedSettings;
+    stopOn(files[0].readRecord(&loadedSettings, sizeof loadedSettings), kSaveFiles[0], iostep::loadRead);
+    game.settings = loadedSettings;
+    Field loadedField;
+    stopOn(files[1].readRecord(loadedField.cells.data(), kFieldCells), kSaveFiles[1], iostep::loadRead);
+    game.liveField = loadedField;
+    std::uint8_t counter[kCounterBytes];
+    stopOn(files[2].readRecord(counter, kCounterBytes), kSaveFiles[2], iostep::loadRead);
+    game.state.generation = static_cast<std::int16_t>(counter[0] | counter[1] << 8);
+
+    for (std::size_t i = 0; i < files.size(); ++i) stopOn(files[i].close(), kSaveFiles[i], iostep::loadClose);
+}
+
+}  // namespace zentilo

@@ -1,0 +1,27 @@
+#pragma once
+// The saved game: settings, field and counter in three small files of raw
+// bytes in the current directory, each holding exactly its one record.
+#include <string>
+
+#include "sim/world.h"
+
+namespace zentilo {
+
+inline constexpr const char* kSettingsFileName = "zensave.cnf";  // the 10 settings bytes
+inline constexpr const char* kFieldFileName = "zensave.fld";     // the 990 cells, column by column
+inline constexpr const char* kCounterFileName = "zensave.gnr";   // the counter, int16 little-endian
+
+// Writes the three files. A failure throws IoFailure with the old files
+// still standing (see replaceFiles).
+void writeSaveSet(const Game& game);
+// Reads the three files into the settings, the live field and the counter,
+// in that order. Nothing is checked: the bytes are taken as they stand. A
+// failure throws IoFailure; what was read before it has been taken.
+void readSaveSet(Game& game);
+
+// The records as they are written.
+std::string settingsRecord(const Settings& settings);
+std::string fieldRecord(const Field& field);
+std::string counterRecord(std::int16_t generation);
+
+}  // namespace zentilo

@@ -1,0 +1,39 @@
+#include "sim/reference_rule.h"
+
+#include "sim/generation.h"
+
+namespace zentilo {
+namespace {
+
+WrappedPosition wrap(int position, int first, int last, std::uint8_t joinFlag) {
+    bool joined = joinFlag == 1;
+    if (position < first) return {static_cast<std::uint8_t>(last), !joined};
+    if (position > last) return {static_cast<std::uint8_t>(first), !joined};
+    return {static_cast<std::uint8_t>(position), false};
+}
+
+}  // namespace
+
+WrappedPosition wrapColumn(const Settings& settings, int column) {
+    return wrap(column, kFirstColumn, kLastColumn, settings.joinLeftRight);
+}
+
+WrappedPosition wrapRow(const Settings& settings, int row) {
+    return wrap(row, kFirstRow, kLastRow, settings.joinTopBottom);
+}
+
+std::uint8_t newLevel(const Field& prior, const Settings& settings, std::uint8_t column, std::uint8_t row) {
+    std::uint8_t total = 0;
+    for (int c = column - 1; c <= column + 1; ++c) {
+        for (int r = row - 1; r <= row + 1; ++r) {
+            bool skip = settings.countSelf == 0 && c == column && r == row;
+            WrappedPosition mappedRow = wrapRow(settings, r);
+            WrappedPosition mappedColumn = wrapColumn(settings, c);
+            skip = skip || mappedRow.skip || mappedColumn.skip;
+            if (!skip) total = static_cast<std::uint8_t>(total + prior.at(mappedColumn.position, mappedRow.position));
+        }
+    }
+    return ruleLevel(settings, total, prior.at(column, row));
+}
+
+}  // namespace zentilo

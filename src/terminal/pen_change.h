@@ -1,0 +1,42 @@
+#pragma once
+// The SGR sequence from one set of colours to another.
+#include <string>
+
+#include "terminal/control_sequence.h"
+#include "console/screen_model.h"
+
+namespace zentilo {
+
+// The SGR that takes the colours in force (any, when not known) to the
+// wanted ones, naming only the components that change: its parameters,
+// priced and written from the same list.
+class PenChange {
+public:
+    // Known: the terminal's colours are from; otherwise they are unknown.
+    PenChange(bool known, const Cell& from, const Cell& to);
+
+    // ESC [ parameters separated by ';' m, or nothing.
+    int length() const { return count_ == 0 ? 0 : 2 + digits_ + (count_ - 1) + 1; }
+
+    void appendTo(std::string& out) const {
+        if (count_ == 0) return;
+        out += "\x1b[";
+        for (int i = 0; i < count_; ++i) {
+            if (i > 0) out.push_back(';');
+            appendNumber(out, parameters_[i]);
+        }
+        out.push_back('m');
+    }
+
+private:
+    void add(int parameter) {
+        parameters_[count_++] = parameter;
+        digits_ += digitCount(parameter);
+    }
+
+    int parameters_[4];
+    int count_ = 0;
+    int digits_ = 0;
+};
+
+}  // namespace zentilo

@@ -1,0 +1,141 @@
+#include "terminal/terminal_device.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "console/program_exit.h"
+#include "terminal/terminal_check.h"
+#include "terminal/terminal_modes.h"
+#include "terminal/terminal_output.h"
+#include "terminal/terminal_signals.h"
+
+namespace zentilo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int millisecondsUntil(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+void configureRenderer(TerminalRenderer& renderer, int columns, int rows) {
+    renderer.setTerminalSize(columns, rows);
+    renderer.setMatchByLook(true);
+}
+
+TerminalDevice::TerminalDevice() {
+    useBreakFlag(interruptFlag());
+    fitToTerminal();
+}
+
+void TerminalDevice::fitToTerminal() {
+    TerminalSize size = terminalSize();
+    clip_.setSize(size.columns, size.rows);
+    configureRenderer(renderer_, size.columns, size.rows);
+}
+
+void TerminalDevice::present(ScreenModel& model) {
+    shown_ = &model;
+    output_.clear();
+    renderer_.render(model, output_);
+    clip_.apply(output_);
+    if (!output_.empty()) writeToTerminal(output_.data(), output_.size());
+}
+
+bool TerminalDevice::readAvailable(int timeoutMs) {
+    // A signal noted while the program was busy counts before the wait; one
+    // that comes during it wakes the poll through the signal pipe.
+    actOnSignals();
+    pollfd fds[2] = {{kInputFd, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+    int ready = poll(fds, 2, timeoutMs);
+    if (ready < 0 || (fds[1].revents & POLLIN) != 0) actOnSignals();
+    if (ready <= 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+    unsigned char bytes[256];
+    ssize_t count = read(kInputFd, bytes, sizeof bytes);
+    if (count > 0) {
+        decoder_.feed(bytes, static_cast<std::size_t>(count));
+        return true;
+    }
+    if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal is gone: nothing can be read any more. A hang-up's
+        // signal, if it has come, says how the program ends.
+        actOnSignals();
+        throw ProgramExit{1};
+    }
+    return false;
+}
+
+void TerminalDevice::actOnSignals() {
+    TerminalSignals noted = takeSignals();
+    if (noted.endSignal != 0) throw ProgramExit{128 + noted.endSignal};
+    if (noted.stop) {
+        suspendTerminal();
+    } else if (noted.continued) {
+        resumeTerminal();
+    }
+    if (noted.stop || noted.continued || noted.resized) repaintAll();
+}
+
+void TerminalDevice::repaintAll() {
+    // After a stop the shell has moved the cursor and reset the colours, and
+    // after a resize the terminal may have rewrapped: nothing the renderer
+    // believes of the terminal holds.
+    renderer_.invalidate();
+    fitToTerminal();
+    if (shown_ != nullptr) present(*shown_);
+}
+
+void TerminalDevice::pumpInput(int timeoutMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    while (!decoder_.hasKey() && !breakRequested()) {
+        if (decoder_.hasPending()) {
+            if (!readWithin(kEscapeWaitMs)) decoder_.expirePending();
+            continue;
+        }
+        int wait = timeoutMs < 0 ? -1 : millisecondsUntil(deadline);
+        if (!readAvailable(wait) && timeoutMs >= 0 && millisecondsUntil(deadline) == 0) return;
+    }
+}
+
+bool TerminalDevice::readWithin(int milliseconds) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!breakRequested()) {
+        int left = millisecondsUntil(deadline);
+        if (readAvailable(left)) return true;
+        if (left == 0) return false;
+    }
+    return false;
+}
+
+bool TerminalDevice::keyWaiting() {
+    pumpInput(0);
+    return decoder_.hasKey();
+}
+
+std::uint8_t TerminalDevice::readKey() {
+    pumpInput(-1);
+    return decoder_.hasKey() ? decoder_.takeKey() : 0;
+}
+
+void TerminalDevice::delay(int milliseconds) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!breakRequested()) {
+        actOnSignals();
+        int left = millisecondsUntil(deadline);
+        if (left == 0) return;
+        // Sleeps; a signal cuts it short through the signal pipe.
+        pollfd wake{signalWakeFd(), POLLIN, 0};
+        poll(&wake, 1, left);
+    }
+}
+
+void TerminalDevice::waitForKey(int milliseconds) { pumpInput(milliseconds); }
+
+}  // namespace zentilo

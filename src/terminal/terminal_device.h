@@ -1,0 +1,53 @@
+#pragma once
+// The console device over the real terminal: the renderer's output goes to
+// standard output, keys come from standard input through the key decoder.
+#include <string>
+
+#include "console/console_device.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_clip.h"
+#include "terminal/terminal_renderer.h"
+
+namespace zentilo {
+
+// Sets a renderer up as the program does for a terminal of the given size.
+void configureRenderer(TerminalRenderer& renderer, int columns, int rows);
+
+class TerminalDevice : public ConsoleDevice {
+public:
+    TerminalDevice();
+
+    void present(ScreenModel& model) override;
+    bool keyWaiting() override;
+    std::uint8_t readKey() override;
+    void delay(int milliseconds) override;
+    void waitForKey(int milliseconds) override;
+
+private:
+    // Waits up to timeoutMs (-1: for ever) for input and decodes what came;
+    // a lone ESC is settled after its short wait. Returns when a key is
+    // decoded, the time is up, or a break is requested.
+    void pumpInput(int timeoutMs);
+    // Reads what is there now; false when nothing was.
+    bool readAvailable(int timeoutMs);
+    // Reads what comes within the time: the short wait after an unfinished
+    // key sequence, which a signal (a resize, a stop) does not cut short, and
+    // after which what came meanwhile is still read.
+    bool readWithin(int milliseconds);
+    // Acts on the signals noted since the last wait: ends the program
+    // (ProgramExit), stops it, or repaints after a continue or a resize.
+    void actOnSignals();
+    // The terminal's contents and size are unknown: the whole screen again.
+    void repaintAll();
+    // The clip and the renderer set for the terminal's present size.
+    void fitToTerminal();
+
+    KeyDecoder decoder_;
+    TerminalRenderer renderer_;
+    TerminalClip clip_;
+    std::string output_;
+    // The model last shown, for a repaint that a signal asks for in a wait.
+    ScreenModel* shown_ = nullptr;
+};
+
+}  // namespace zentilo

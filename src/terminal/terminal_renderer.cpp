@@ -1,0 +1,437 @@
+#include "terminal/terminal_renderer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "terminal/column_set.h"
+#include "terminal/control_sequence.h"
+#include "console/cp437.h"
+#include "terminal/cursor_move.h"
+#include "terminal/pen_change.h"
+
+namespace zentilo {
+namespace {
+
+constexpr std::uint8_t kNoBreakSpace = 255;  // shows as U+00A0
+
+int cellIndex(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
+
+struct PainterOptions {
+    bool scrollRegion;  // the terminal is taller than the screen
+    bool matchByLook;   // cells are equal when they look the same
+};
+
+bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
+
+// Sends one update onto a picture of the terminal, keeping the picture true
+// to what the terminal then shows.
+class Painter {
+public:
+    Painter(TerminalPicture& picture, std::string& out, PainterOptions options)
+        : picture_(picture), out_(&out), options_(options) {}
+
+    void resetScrollRegion() {
+        *out_ += "\x1b[r";
+        forgetCursor();  // it goes home
+    }
+
+    // Everything blank on the blank's background. An erase leaves no blink
+    // behind on some terminals and blinking blanks on others, so it is done
+    // without: blinking blanks are written afterwards.
+    void eraseAll(const Cell& blank) {
+        Cell pen = erasePen(blank);
+        setPen(pen);
+        *out_ += "\x1b[2J";
+        picture_.cells.fill(pen);
+    }
+
+    // Rows 1-25 move up by lines (1-24); the new rows are blank on the
+    // blank's background, as the terminal erases them in the colours in force.
+    void scroll(int lines, const Cell& blank) {
+        if (options_.scrollRegion) {
+            *out_ += "\x1b[1;25r";
+            forgetCursor();
+        }
+        moveTo(picture_.column != 0 ? picture_.column : 1, kScreenRows);
+        Cell pen = erasePen(blank);
+        setPen(pen);
+        out_->append(static_cast<std::size_t>(lines), '\n');
+        if (options_.scrollRegion) resetScrollRegion();
+        auto& cells = picture_.cells;
+        std::memmove(cells.data(), cells.data() + lines * kScreenColumns,
+                     sizeof(Cell) * static_cast<std::size_t>((kScreenRows - lines) * kScreenColumns));
+        std::fill(cells.end() - lines * kScreenColumns, cells.end(), pen);
+    }
+
+    void paint(const ScreenModel& model) {
+        for (int row = 1; row <= kScreenRows; ++row) paintRow(&model.at(1, row), row);
+        moveTo(model.cursorColumn(), model.cursorRow());
+    }
+
+private:
+    // When cells match by their look: those whose text colour does not show,
+    // blanks and glyphs in their own background colour, all look the same.
+    bool looksBlank(const Cell& cell) const {
+        return options_.matchByLook && (isBlank(cell) || cell.text == cell.background);
+    }
+
+    bool sameLook(const Cell& shown, const Cell& wanted) const {
+        if (std::memcmp(&shown, &wanted, sizeof(Cell)) == 0) return true;
+        if (!options_.matchByLook || shown.background != wanted.background || shown.blink != wanted.blink) {
+            return false;
+        }
+        bool shownBlank = looksBlank(shown);
+        bool wantedBlank = looksBlank(wanted);
+        if (shownBlank || wantedBlank) return shownBlank && wantedBlank;
+        return shown.ch == wanted.ch && (shown.text == wanted.text || wanted.ch == kNoBreakSpace);
+    }
+
+    // The colours a cell is written in, from the colours in force: a cell that
+    // shows no text colour keeps the one there is.
+    Cell penFor(const Cell& cell, bool known, const Cell& pen) const {
+        Cell wanted = cell;
+        wanted.ch = ' ';
+        if (known && options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace)) wanted.text = pen.text;
+        return wanted;
+    }
+
+    // The colours an erase is done in to leave the blank: its own, or when
+    // only looks count, its background with the text colour in force.
+    Cell erasePen(const Cell& blank) const {
+        Cell pen = blank;
+        pen.ch = ' ';
+        pen.blink = false;
+        if (options_.matchByLook && picture_.penKnown) pen.text = picture_.pen.text;
+        return pen;
+    }
+
+    // Cells an erase in the first one's colours leaves as they should be.
+    bool erasesAlike(const Cell& first, const Cell& next) const {
+        return isBlank(next) && !next.blink && next.background == first.background &&
+               (options_.matchByLook || next.text == first.text);
+    }
+
+    static int penChangeLength(bool known, const Cell& from, const Cell& to) {
+        return PenChange(known, from, to).length();
+    }
+
+    int glyphLength(const Cell& cell) const { return looksBlank(cell) ? 1 : cp437Utf8(cell.ch).length; }
+
+    // The first column from this one on whose cell is still to be sent; 81
+    // when none.
+    int nextChange(int column) const { return pending_.next(column); }
+
+    // A row is written left to right, or one colour at a time when the
+    // colour changes saved pay for the extra moves: whichever is shorter.
+    void paintRow(const Cell* wanted, int row) {
+        const Cell* shown = &picture_.cells[cellIndex(1, row)];
+        if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return;
+        pending_ = ColumnSet{};
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            if (!sameLook(shown[column - 1], wanted[column - 1])) pending_.add(column);
+        }
+        if (nextChange(1) > kScreenColumns) return;
+        std::string* output = out_;
+        const RowState start = saveRow(row);
+        std::string& inOrder = trials_[0];
+        inOrder.clear();
+        out_ = &inOrder;
+        const int changesBefore = penChanges_;
+        paintPass(wanted, row, nullptr);
+        if (penChanges_ - changesBefore <= 1) {
+            // One colour or none: by colour would be the same or longer.
+            out_ = output;
+            *out_ += inOrder;
+            return;
+        }
+        const RowState afterInOrder = saveRow(row);
+
+        restoreRow(row, start);
+        std::string& byColour = trials_[1];
+        byColour.clear();
+        out_ = &byColour;
+        bool done = false;
+        while (byColour.size() < inOrder.size()) {
+            std::optional<Cell> pen = nextPassPen(wanted);
+            if (!pen) {
+                done = true;
+                break;
+            }
+            paintPass(wanted, row, &*pen);
+        }
+        out_ = output;
+        if (done && byColour.size() < inOrder.size()) {
+            *out_ += byColour;
+        } else {
+            restoreRow(row, afterInOrder);
+            *out_ += inOrder;
+        }
+    }
+
+    // Writes the row's changed cells that take the pass's colours (all of
+    // them when there is no pass), left to right.
+    void paintPass(const Cell* wanted, int row, const Cell* pass) {
+        int column = nextChange(1);
+        while (column <= kScreenColumns) {
+            if (pass == nullptr || takesPen(wanted[column - 1], *pass)) {
+                if (!eraseRun(wanted, row, column)) {
+                    reach(wanted, row, column);
+                    writeCell(wanted[column - 1], column, row);
+                    ++column;
+                }
+            } else {
+                ++column;
+            }
+            column = nextChange(column);
+        }
+    }
+
+    // The colours of the next pass: those in force while a changed cell still
+    // takes them, else those of the first changed cell; none when no cell of
+    // the row is left to change.
+    std::optional<Cell> nextPassPen(const Cell* wanted) const {
+        int first = nextChange(1);
+        if (first > kScreenColumns) return std::nullopt;
+        if (picture_.penKnown) {
+            for (int column = first; column <= kScreenColumns; column = nextChange(column + 1)) {
+                if (takesPen(wanted[column - 1], picture_.pen)) return picture_.pen;
+            }
+        }
+        return penFor(wanted[first - 1], picture_.penKnown, picture_.pen);
+    }
+
+    // The cell can be written in these colours.
+    bool takesPen(const Cell& cell, const Cell& pen) const {
+        if (cell.blink != pen.blink || cell.background != pen.background) return false;
+        return pen.text == penFor(cell, true, pen).text;
+    }
+
+    // What painting a row changes, to try one way and then another.
+    struct RowState {
+        std::array<Cell, kScreenColumns> cells;
+        int column, row;
+        bool penKnown;
+        Cell pen;
+        ColumnSet pending;
+    };
+    RowState saveRow(int row) const {
+        RowState state{{}, picture_.column, picture_.row, picture_.penKnown, picture_.pen, pending_};
+        std::memcpy(state.cells.data(), &picture_.cells[cellIndex(1, row)], sizeof state.cells);
+        return state;
+    }
+    void restoreRow(int row, const RowState& state) {
+        std::memcpy(&picture_.cells[cellIndex(1, row)], state.cells.data(), sizeof state.cells);
+        picture_.column = state.column;
+        picture_.row = state.row;
+        picture_.penKnown = state.penKnown;
+        picture_.pen = state.pen;
+        pending_ = state.pending;
+    }
+
+    // A run of changed blanks is erased when that is shorter than writing it:
+    // to the end of the row (EL), or as many cells as needed (ECH). Erasing
+    // the unchanged blanks among them changes nothing that shows.
+    bool eraseRun(const Cell* wanted, int row, int& column) {
+        const Cell& first = wanted[column - 1];
+        if (!isBlank(first) || first.blink) return false;
+        int end = column;
+        int lastChange = column;
+        while (end < kScreenColumns && erasesAlike(first, wanted[end])) {
+            ++end;
+            if (pending_.contains(end)) lastChange = end;
+        }
+        int move = planMove(column, row).length;
+        Cell pen = erasePen(first);
+        int prefix = move + penChangeLength(picture_.penKnown, picture_.pen, pen);
+        int writing = prefix + (lastChange - column + 1);
+        bool toRowEnd = end == kScreenColumns;
+        int count = lastChange - column + 1;
+        // After an ECH the cursor stays where it was: about one byte more to
+        // move on past the erased cells.
+        int erasing = prefix + (toRowEnd ? 3 : 3 + digitCount(count) + 1);
+        if (erasing >= writing) return false;
+        moveTo(column, row);
+        setPen(pen);
+        int erasedTo = toRowEnd ? kScreenColumns : lastChange;
+        if (toRowEnd) {
+            *out_ += "\x1b[K";
+        } else {
+            appendCsi(*out_, count, 'X');
+        }
+        for (int c = column; c <= erasedTo; ++c) {
+            Cell& erased = picture_.cells[cellIndex(c, row)];
+            erased = pen;
+            erased.ch = wanted[c - 1].ch;  // 0 and 32 both show as a blank
+            pending_.remove(c);
+        }
+        column = erasedTo + 1;
+        return true;
+    }
+
+    // Brings the cursor to the cell: by a move, or on the same row by
+    // rewriting the unchanged cells before it when that is shorter, counting
+    // the colour changes either way needs.
+    void reach(const Cell* wanted, int row, int column) {
+        const CursorMove move = planMove(column, row);
+        if (move.length == 0) return;
+        const int from = picture_.column;
+        if (picture_.row == row && from != 0 && from < column) {
+            const Cell target = penFor(wanted[column - 1], picture_.penKnown, picture_.pen);
+            const int moving = move.length + penChangeLength(picture_.penKnown, picture_.pen, target);
+            // Every rewritten cell costs a byte at least.
+            if (column - from < moving && rewritingLength(wanted, from, column) < moving) {
+                for (int c = from; c < column; ++c) writeCell(wanted[c - 1], c, row);
+                return;
+            }
+        }
+        emitMove(move, column, row);
+    }
+
+    // The bytes of writing the cells from one column up to another and then
+    // setting the colours for the second, from the colours in force.
+    int rewritingLength(const Cell* wanted, int from, int to) const {
+        bool known = picture_.penKnown;
+        Cell pen = picture_.pen;
+        int length = 0;
+        for (int c = from; c < to; ++c) {
+            Cell next = penFor(wanted[c - 1], known, pen);
+            length += penChangeLength(known, pen, next) + glyphLength(wanted[c - 1]);
+            pen = next;
+            known = true;
+        }
+        return length + penChangeLength(known, pen, penFor(wanted[to - 1], known, pen));
+    }
+
+    void writeCell(const Cell& cell, int column, int row) {
+        Cell pen = penFor(cell, picture_.penKnown, picture_.pen);
+        setPen(pen);
+        Cell shown = pen;
+        if (looksBlank(cell)) {
+            out_->push_back(' ');
+        } else {
+            const Utf8Glyph& glyph = cp437Utf8(cell.ch);
+            if (glyph.length == 1) {
+                out_->push_back(glyph.bytes[0]);
+            } else {
+                out_->append(glyph.bytes, glyph.length);
+            }
+            shown.ch = cell.ch;
+        }
+        picture_.cells[cellIndex(column, row)] = shown;
+        pending_.remove(column);
+        if (column == kScreenColumns) {
+            forgetCursor();
+        } else {
+            picture_.column = column + 1;
+        }
+    }
+
+    // The shortest move from where the cursor is, or an absolute one when
+    // that is not known.
+    CursorMove planMove(int column, int row) const {
+        CursorMove move;
+        if (picture_.column == column && picture_.row == row) return move;
+        move.absolute = true;
+        move.length = cursorPositionLength(column, row);
+        if (picture_.column != 0 && picture_.row != 0) {
+            MovePart vertical = verticalPart(picture_.row, row);
+            MovePart horizontal = horizontalPart(picture_.column, column);
+            if (vertical.length + horizontal.length < move.length) {
+                move = {false, vertical, horizontal, vertical.length + horizontal.length};
+            }
+        }
+        return move;
+    }
+
+    void emitMove(const CursorMove& move, int column, int row) {
+        if (move.absolute) {
+            appendCursorPosition(*out_, column, row);
+        } else {
+            appendPart(*out_, move.vertical);
+            appendPart(*out_, move.horizontal);
+        }
+        picture_.column = column;
+        picture_.row = row;
+    }
+
+    void moveTo(int column, int row) { emitMove(planMove(column, row), column, row); }
+
+    void setPen(const Cell& pen) {
+        std::size_t before = out_->size();
+        PenChange(picture_.penKnown, picture_.pen, pen).appendTo(*out_);
+        if (out_->size() != before) ++penChanges_;
+        picture_.pen = pen;
+        picture_.pen.ch = ' ';
+        picture_.penKnown = true;
+    }
+
+    void forgetCursor() { picture_.column = picture_.row = 0; }
+
+    TerminalPicture& picture_;
+    std::string* out_;  // where the bytes go: the output, or a trial of one way
+    std::string trials_[2];  // a row written in order, and by colour
+    int penChanges_ = 0;
+    ColumnSet pending_;  // the columns of the row being painted still to send
+    PainterOptions options_;
+};
+
+// One way to bring the terminal up to date, and its bytes.
+struct Candidate {
+    TerminalPicture picture;
+    std::string bytes;
+};
+
+}  // namespace
+
+void TerminalRenderer::setTerminalSize(int columns, int rows) {
+    wholeTerminal_ = columns >= kScreenColumns && rows >= kScreenRows;
+    scrollRegion_ = rows > kScreenRows;
+}
+
+void TerminalRenderer::render(ScreenModel& model, std::string& out) {
+    const ScreenModel::Effects effects = model.effects();
+    model.forgetEffects();
+    const PainterOptions options{scrollRegion_, matchByLook_};
+    if (valid_ && !effects.cleared && effects.scrolls == 0) {
+        Painter(picture_, out, options).paint(model);
+        return;
+    }
+    // What the model did since the last update suggests ways to follow it;
+    // the shortest is sent. Clears and scrolls are rare, so trying several
+    // costs nothing that matters.
+    Candidate best;
+    bool found = false;
+    auto consider = [&](auto prepare) {
+        Candidate candidate{valid_ ? picture_ : TerminalPicture{}, {}};
+        Painter painter(candidate.picture, candidate.bytes, options);
+        prepare(painter);
+        painter.paint(model);
+        if (!found || candidate.bytes.size() < best.bytes.size()) {
+            best = std::move(candidate);
+            found = true;
+        }
+    };
+    if (!valid_) {
+        consider([&](Painter& painter) {
+            // A scroll region left by an earlier program would break scrolling.
+            if (wholeTerminal_) painter.resetScrollRegion();
+            painter.eraseAll(effects.cleared ? effects.clearedTo : Cell{});
+        });
+    } else {
+        consider([](Painter&) {});
+        if (effects.cleared) {
+            consider([&](Painter& painter) { painter.eraseAll(effects.clearedTo); });
+        } else {
+            if (wholeTerminal_ && effects.scrolls < kScreenRows) {
+                consider([&](Painter& painter) { painter.scroll(effects.scrolls, effects.scrolledInBlank); });
+            }
+            consider([&](Painter& painter) { painter.eraseAll(effects.scrolledInBlank); });
+        }
+    }
+    picture_ = best.picture;
+    out += best.bytes;
+    valid_ = true;
+}
+
+}  // namespace zentilo
