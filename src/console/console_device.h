@@ -27,17 +27,21 @@ public:
     // Ctrl-Break: set (by a signal handler, where the device is a terminal)
     // when the user asks to break; the console acts on it at its next key
     // read or write and clears it. Devices stop waiting while it is set.
-    bool breakRequested() const { return *breakFlag_ != 0; }
-    void clearBreak() { *breakFlag_ = 0; }
+    bool breakRequested() const { return breakFlag() != 0; }
+    void clearBreak() { breakFlag() = 0; }
 
 protected:
-    // The flag this device's break arrives in; its own until a subclass
-    // points it elsewhere.
-    void useBreakFlag(volatile std::sig_atomic_t& flag) { breakFlag_ = &flag; }
+    // The flag this device's break arrives in, instead of its own.
+    void useBreakFlag(volatile std::sig_atomic_t& flag) { externalBreakFlag_ = &flag; }
+    void requestOwnBreak() { ownBreakFlag_ = 1; }
 
 private:
-    volatile std::sig_atomic_t ownBreakFlag_ = 0;
-    volatile std::sig_atomic_t* breakFlag_ = &ownBreakFlag_;
+    volatile std::sig_atomic_t& breakFlag() const {
+        return externalBreakFlag_ != nullptr ? *externalBreakFlag_ : ownBreakFlag_;
+    }
+
+    mutable volatile std::sig_atomic_t ownBreakFlag_ = 0;
+    volatile std::sig_atomic_t* externalBreakFlag_ = nullptr;
 };
 
 }  // namespace zentilo

@@ -101,34 +101,34 @@ TEST(ScreenModel, ClearBlanksInCurrentColoursAndHomesCursor) {
 class ConsoleOperations : public testing::ProgramTest {};
 
 TEST_F(ConsoleOperations, WriteNumberIsPlainDecimal) {
-    moveCursor(1, 2);
-    writeNumber(-42);
-    writeNumber(0);
-    writeNumber(9999);
+    console.moveCursor(1, 2);
+    console.writeNumber(-42);
+    console.writeNumber(0);
+    console.writeNumber(9999);
     EXPECT_EQ(textAt(1, 2, 9), "-4209999 ");
-    EXPECT_EQ(cursorColumn(), 9);
-    EXPECT_EQ(cursorRow(), 2);
+    EXPECT_EQ(console.cursorColumn(), 9);
+    EXPECT_EQ(console.cursorRow(), 2);
 }
 
 TEST_F(ConsoleOperations, BreakWritesCaretCAndEndsWithStatus255AtTheNextWrite) {
-    moveCursor(10, 5);
-    requestBreak();
-    moveCursor(20, 6);  // a move is no write: nothing happens yet
+    console.moveCursor(10, 5);
+    keyboard.requestBreak();
+    console.moveCursor(20, 6);  // a move is no write: nothing happens yet
     try {
-        writeChar('x');
+        console.writeChar('x');
         FAIL() << "the break did not end the program";
     } catch (const ProgramExit& exit) {
         EXPECT_EQ(exit.status, 255);
     }
     EXPECT_EQ(textAt(20, 6, 3), "^C ");
-    EXPECT_EQ(cursorColumn(), 1);
-    EXPECT_EQ(cursorRow(), 7);
+    EXPECT_EQ(console.cursorColumn(), 1);
+    EXPECT_EQ(console.cursorRow(), 7);
 }
 
 TEST_F(ConsoleOperations, BreakTakesEffectAtTheNextKeyRead) {
     keyboard.queueKeys({'a'});
-    requestBreak();
-    EXPECT_THROW(readKeyCode(), ProgramExit);
+    keyboard.requestBreak();
+    EXPECT_THROW(console.readKeyCode(), ProgramExit);
     EXPECT_EQ(keyboard.pending(), 1u);
 }
 

@@ -65,7 +65,7 @@ protected:
     void expectFieldPainted(const char* when) const {
         for (int column = kFirstColumn; column <= kLastColumn; ++column) {
             for (int row = kFirstRow; row <= kLastRow; ++row) {
-                ASSERT_EQ(cell(column, row), (Cell{'@', levelColour(liveField.at(column, row)), false, blue}))
+                ASSERT_EQ(cell(column, row), (Cell{'@', levelColour(game.liveField.at(column, row)), false, blue}))
                     << when << ": cell " << column << "," << row;
             }
         }
@@ -74,7 +74,7 @@ protected:
     static void expectLevelsInRange(const char* when) {
         for (int column = kFirstColumn; column <= kLastColumn; ++column) {
             for (int row = kFirstRow; row <= kLastRow; ++row) {
-                CellLevel level = liveField.at(column, row);
+                CellLevel level = game.liveField.at(column, row);
                 ASSERT_TRUE(level >= 1 && level <= 5) << when << ": level " << int(level) << " at " << column << "," << row;
             }
         }
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(DamagedSave, LoadsAsItStandsAndPaintsTheOddLevelsRed) {
     EXPECT_EQ(std::memcmp(&settings, kDamagedSettings.data(), sizeof settings), 0);
-    EXPECT_EQ(std::string(liveField.cells.begin(), liveField.cells.end()), damagedField());
+    EXPECT_EQ(std::string(game.liveField.cells.begin(), game.liveField.cells.end()), damagedField());
     expectFieldPainted("after the load");
     for (const DamagedCell& c : kDamagedCells) {
         EXPECT_EQ(cell(c.column, c.row).text, red) << "level " << int(c.level) << " at " << c.column << "," << c.row;
@@ -93,7 +93,7 @@ TEST_F(DamagedSave, LoadsAsItStandsAndPaintsTheOddLevelsRed) {
 
 TEST_F(DamagedSave, AStepBringsEveryCellBackIntoRangeBy8BitArithmetic) {
     runMenuItem(kStepItem, {});
-    EXPECT_EQ(std::string(priorField.cells.begin(), priorField.cells.end()), damagedField())
+    EXPECT_EQ(std::string(game.priorField.cells.begin(), game.priorField.cells.end()), damagedField())
         << "the step starts from the loaded field";
     expectLevelsInRange("after one step");
     expectFieldPainted("after one step");
@@ -115,15 +115,15 @@ TEST_F(DamagedSave, AStepBringsEveryCellBackIntoRangeBy8BitArithmetic) {
         {"beside a 255", 31, 12, 2},
         {"beside a 255, diagonally", 29, 11, 2},
     };
-    for (const Expected& c : cases) EXPECT_EQ(liveField.at(c.column, c.row), c.level) << c.why;
+    for (const Expected& c : cases) EXPECT_EQ(game.liveField.at(c.column, c.row), c.level) << c.why;
 }
 
 TEST_F(DamagedSave, TheLoopStepsOnWithoutHarm) {
-    game.menuChoice = kLoopItem;
+    game.state.menuChoice = kLoopItem;
     keyboard.queueKeys({kEnter});
     keyboard.queueKeyAfterPolls(kSpace, 6);
     runQueuedKeys();
-    EXPECT_GE(game.generation, 5);
+    EXPECT_GE(game.state.generation, 5);
     expectLevelsInRange("after the loop");
     expectFieldPainted("after the loop");
 }
@@ -131,14 +131,14 @@ TEST_F(DamagedSave, TheLoopStepsOnWithoutHarm) {
 TEST_F(DamagedSave, TheLimitsAndTheEditorOpenOverItAndLeaveItAsItIs) {
     runMenuItem(kLimitsItem, {kEnter});  // the exit entry is highlighted on opening
     runMenuItem(kEditorItem, {kEsc});
-    EXPECT_EQ(settings.limit1, 5);
-    EXPECT_EQ(settings.limit2, 3);
-    EXPECT_EQ(std::string(liveField.cells.begin(), liveField.cells.end()), damagedField());
+    EXPECT_EQ(game.settings.limit1, 5);
+    EXPECT_EQ(game.settings.limit2, 3);
+    EXPECT_EQ(std::string(game.liveField.cells.begin(), game.liveField.cells.end()), damagedField());
     expectFieldPainted("after the limits and the editor");
     for (int column = kFirstColumn; column <= kLastColumn; ++column) {
         for (int row = kFirstRow; row <= kLastRow; ++row) {
             if (!isDamaged(column, row)) {
-                ASSERT_EQ(liveField.at(column, row), 1) << column << "," << row;
+                ASSERT_EQ(game.liveField.at(column, row), 1) << column << "," << row;
             }
         }
     }

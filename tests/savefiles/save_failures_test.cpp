@@ -98,9 +98,9 @@ protected:
         if (GetParam().prepare) GetParam().prepare(*dir);
         namesBefore = dir->names();
         // What memory holds before the stop, unlike the files.
-        liveField.at(10, 10) = 5;
-        game.generation = 55;
-        game.modified = 1;
+        game.liveField.at(10, 10) = 5;
+        game.state.generation = 55;
+        game.state.modified = 1;
     }
 
     // The files as the case left them, for comparing after the stop.
@@ -125,7 +125,7 @@ TEST_P(SaveFailures, StopWithTheCodeAndLeaveTheFiles) {
 
     int status;
     if (c.command == Command::load) {
-        game.menuChoice = 9;
+        game.state.menuChoice = 9;
         status = runKeysToStop({kEnter});
     } else {
         status = runKeysToStop({kEsc, kEsc});
@@ -136,23 +136,23 @@ TEST_P(SaveFailures, StopWithTheCodeAndLeaveTheFiles) {
         // Written where "Lataan..." left the cursor, (59, 24); the line end on
         // the bottom row scrolled the screen up by one.
         EXPECT_EQ(textFrom(59, 23, static_cast<int>(line.size())), line);
-        EXPECT_EQ(cursorColumn(), 1);
-        EXPECT_EQ(cursorRow(), 25);
+        EXPECT_EQ(console.cursorColumn(), 1);
+        EXPECT_EQ(console.cursorRow(), 25);
         EXPECT_EQ(textAt(25, 23, 9), cp("Lataan..."));
         // Each record is taken whole or not at all, and nothing after the stop.
-        EXPECT_EQ(settings.limit1, c.recordsRead >= 1 ? 3 : 9);
-        EXPECT_EQ(settings.spare[1], c.recordsRead >= 1 ? 2 : 0);
-        EXPECT_EQ(liveField.at(10, 10), c.recordsRead >= 2 ? 4 : 5);
-        EXPECT_EQ(liveField.at(2, 4), c.recordsRead >= 2 ? 4 : 1);
-        EXPECT_EQ(game.generation, c.recordsRead >= 3 ? 42 : 55);
+        EXPECT_EQ(game.settings.limit1, c.recordsRead >= 1 ? 3 : 9);
+        EXPECT_EQ(game.settings.spare[1], c.recordsRead >= 1 ? 2 : 0);
+        EXPECT_EQ(game.liveField.at(10, 10), c.recordsRead >= 2 ? 4 : 5);
+        EXPECT_EQ(game.liveField.at(2, 4), c.recordsRead >= 2 ? 4 : 1);
+        EXPECT_EQ(game.state.generation, c.recordsRead >= 3 ? 42 : 55);
         // Start-up painted no cells, and the stop comes before the load's
         // painting: (10, 10), one row up after the scroll, is still blank.
         EXPECT_EQ(cell(10, 9), (Cell{' ', blue, false, blue}));
     } else {
         // At the top left of the screen the quit prompt cleared; no farewell.
         EXPECT_EQ(textAt(1, 1, static_cast<int>(line.size()) + 1), line + " ");
-        EXPECT_EQ(cursorColumn(), 1);
-        EXPECT_EQ(cursorRow(), 2);
+        EXPECT_EQ(console.cursorColumn(), 1);
+        EXPECT_EQ(console.cursorRow(), 2);
         for (int row = 2; row <= kScreenRows; ++row) EXPECT_EQ(textAt(1, row, 80), std::string(80, ' ')) << row;
     }
     EXPECT_EQ(dir->names(), namesBefore) << "no temporary is left behind";

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(SaveBytes, AfterOneDefaultStepFromGenerationZero) {
     runKeys({kEnter, kEsc, kEsc});  // " Uusi sukupolvi ", then quit
-    ASSERT_EQ(game.quitRequested, 1);
+    ASSERT_EQ(game.state.quitRequested, 1);
     EXPECT_EQ(dir->names(), kSaveFileNames) << "exactly the three files, no temporaries left";
     EXPECT_EQ(dir->readFile("zensave.cnf"), kDefaultSettingsBytes);
     // An empty field stays empty under the default limits.
@@ -46,12 +46,12 @@ TEST_F(SaveBytes, AfterOneDefaultStepFromGenerationZero) {
 }
 
 TEST_F(SaveBytes, FieldColumnByColumnAndCounterLittleEndian) {
-    liveField.at(2, 4) = 5;
-    liveField.at(2, 5) = 4;
-    liveField.at(2, 21) = 2;
-    liveField.at(3, 4) = 3;
-    liveField.at(56, 21) = 2;
-    liveField.at(30, 12) = 0xC8;  // a byte from a damaged file goes out as it is
+    game.liveField.at(2, 4) = 5;
+    game.liveField.at(2, 5) = 4;
+    game.liveField.at(2, 21) = 2;
+    game.liveField.at(3, 4) = 3;
+    game.liveField.at(56, 21) = 2;
+    game.liveField.at(30, 12) = 0xC8;  // a byte from a damaged file goes out as it is
     struct Case {
         std::int16_t generation;
         std::string bytes;
@@ -63,13 +63,13 @@ TEST_F(SaveBytes, FieldColumnByColumnAndCounterLittleEndian) {
         {-32768, std::string("\x00\x80", 2)},
     };
     for (const Case& c : counters) {
-        game.generation = c.generation;
-        ScreenModel before = screen();
-        saveGame();
+        game.state.generation = c.generation;
+        ScreenModel before = console.model();
+        writeSaveSet(game);
         EXPECT_EQ(dir->readFile("zensave.gnr"), c.bytes) << c.generation;
         for (int row = 1; row <= kScreenRows; ++row) {
             for (int column = 1; column <= kScreenColumns; ++column) {
-                ASSERT_EQ(screen().at(column, row), before.at(column, row)) << "the save painted at " << column << "," << row;
+                ASSERT_EQ(console.model().at(column, row), before.at(column, row)) << "the save painted at " << column << "," << row;
             }
         }
     }
@@ -83,7 +83,7 @@ TEST_F(SaveBytes, FieldColumnByColumnAndCounterLittleEndian) {
     EXPECT_EQ(static_cast<std::uint8_t>(field[fieldOffset(30, 12)]), 0xC8);
     for (int column = 2; column <= 56; ++column) {
         for (int row = 4; row <= 21; ++row) {
-            ASSERT_EQ(static_cast<std::uint8_t>(field[fieldOffset(column, row)]), liveField.at(column, row))
+            ASSERT_EQ(static_cast<std::uint8_t>(field[fieldOffset(column, row)]), game.liveField.at(column, row))
                 << column << "," << row;
         }
     }
@@ -95,8 +95,8 @@ TEST_F(SaveBytes, SavingOverLongerFilesLeavesExactlyTheRecords) {
     dir->writeFile("zensave.fld", std::string(5000, 'f'));
     dir->writeFile("zensave.gnr", std::string(40, 'g'));
     ::chmod("zensave.fld", 0640);
-    game.generation = 7;
-    saveGame();
+    game.state.generation = 7;
+    writeSaveSet(game);
     EXPECT_EQ(dir->readFile("zensave.cnf"), kDefaultSettingsBytes);
     EXPECT_EQ(dir->readFile("zensave.fld"), std::string(990, '\x01'));
     EXPECT_EQ(dir->readFile("zensave.gnr"), std::string("\x07\x00", 2));
@@ -112,15 +112,15 @@ TEST_F(SaveBytes, SpareBytesTravelFromALoadIntoTheNextSave) {
     dir->writeFile("zensave.cnf", loaded);
     dir->writeFile("zensave.fld", std::string(990, '\x02'));
     dir->writeFile("zensave.gnr", std::string("\x10\x00", 2));
-    game.menuChoice = 9;
+    game.state.menuChoice = 9;
     runKeys({kEnter, kEsc, kEsc});  // " Lataa          ", then quit: not modified, nothing saved
     EXPECT_EQ(dir->readFile("zensave.cnf"), loaded);
-    EXPECT_EQ(settings.spare[0], 0xAB);
-    EXPECT_EQ(settings.spare[1], 0xCD);
+    EXPECT_EQ(game.settings.spare[0], 0xAB);
+    EXPECT_EQ(game.settings.spare[1], 0xCD);
 
-    game.quitRequested = 0;
-    settings.limit1 = 4;  // as the limits screen would
-    saveGame();
+    game.state.quitRequested = 0;
+    game.settings.limit1 = 4;  // as the limits screen would
+    writeSaveSet(game);
     std::string saved = dir->readFile("zensave.cnf");
     ASSERT_EQ(saved.size(), 10u);
     EXPECT_EQ(saved[0], 4);
@@ -130,12 +130,12 @@ TEST_F(SaveBytes, SpareBytesTravelFromALoadIntoTheNextSave) {
 TEST_F(SaveBytes, NothingIsWrittenWhenOnlyTheOptionsAndTheDelayChanged) {
     // " Viive          ": up twice, ESC; " Valinnat       ": no, yes, yes; then quit.
     runKeys({'P', 'P', 'P', kEnter, 'H', 'H', kEsc, 'P', kEnter, 'E', 'K', 'K', kEsc, kEsc});
-    ASSERT_EQ(game.quitRequested, 1);
+    ASSERT_EQ(game.state.quitRequested, 1);
     // The screens did change the settings, so the test shows that they alone
     // do not make a save.
-    EXPECT_EQ(settings.baseDelay, 2);
-    EXPECT_EQ(settings.joinLeftRight, 0);
-    EXPECT_EQ(settings.countSelf, 1);
+    EXPECT_EQ(game.settings.baseDelay, 2);
+    EXPECT_EQ(game.settings.joinLeftRight, 0);
+    EXPECT_EQ(game.settings.countSelf, 1);
     EXPECT_TRUE(dir->names().empty());
     EXPECT_EQ(textAt(1, 2, 40), cp("Tämä oli Zentilo, elämää simuloiva peli."));
 }
@@ -153,9 +153,9 @@ protected:
     }
     // Starts again as a later run of the program would.
     void startAgain() {
-        screen() = ScreenModel{};
-        initWorld();
-        setDefaultSettings();
+        console.model() = ScreenModel{};
+        initWorld(game);
+        setDefaultSettings(game.settings);
         startUp();
     }
 };
@@ -163,25 +163,25 @@ protected:
 TEST_F(Load, ASaveLoadedInALaterRunGivesBackSettingsFieldAndCounter) {
     settings = Settings{5, 10, 20, 40, 12, {9, 8}, 1, 0, 1};
     for (int column = 2; column <= 56; ++column) {
-        for (int row = 4; row <= 21; ++row) liveField.at(column, row) = static_cast<CellLevel>(1 + (column * 3 + row) % 5);
+        for (int row = 4; row <= 21; ++row) game.liveField.at(column, row) = static_cast<CellLevel>(1 + (column * 3 + row) % 5);
     }
-    game.generation = 1234;
-    saveGame();
+    game.state.generation = 1234;
+    writeSaveSet(game);
     const Settings savedSettings = settings;
-    const Field savedField = liveField;
+    const Field savedField = game.liveField;
 
     startAgain();
-    game.menuChoice = 9;
+    game.state.menuChoice = 9;
     runKeys({kEnter});
     EXPECT_EQ(std::memcmp(&settings, &savedSettings, sizeof settings), 0);
-    EXPECT_EQ(liveField.cells, savedField.cells);
-    EXPECT_EQ(game.generation, 1234);
+    EXPECT_EQ(game.liveField.cells, savedField.cells);
+    EXPECT_EQ(game.state.generation, 1234);
     EXPECT_EQ(textAt(12, 24, 4), "1234");
     // The field is painted.
     EXPECT_EQ(cell(2, 4), (Cell{'@', levelColour(savedField.at(2, 4)), false, blue}));
     EXPECT_EQ(cell(56, 21), (Cell{'@', levelColour(savedField.at(56, 21)), false, blue}));
-    EXPECT_EQ(game.modified, 0);
-    EXPECT_EQ(game.menuChoice, 9);
+    EXPECT_EQ(game.state.modified, 0);
+    EXPECT_EQ(game.state.menuChoice, 9);
 }
 
 TEST_F(Load, FilesLongerThanTheirRecordsLoad) {
@@ -189,12 +189,12 @@ TEST_F(Load, FilesLongerThanTheirRecordsLoad) {
     fld[0] = 5;
     writeSave(std::string("\x01\x02\x03\x04\x05\x06\x07\x00\x00\x00" "extra", 15), fld + "\x04\x04\x04",
               std::string("\x2C\x01\x7F\x7F", 4));
-    loadGame();
-    EXPECT_EQ(settings.limit1, 1);
-    EXPECT_EQ(settings.joinTopBottom, 0);
-    EXPECT_EQ(liveField.at(2, 4), 5);
-    EXPECT_EQ(liveField.at(56, 21), 3);
-    EXPECT_EQ(game.generation, 300);
+    loadGame(game, console);
+    EXPECT_EQ(game.settings.limit1, 1);
+    EXPECT_EQ(game.settings.joinTopBottom, 0);
+    EXPECT_EQ(game.liveField.at(2, 4), 5);
+    EXPECT_EQ(game.liveField.at(56, 21), 3);
+    EXPECT_EQ(game.state.generation, 300);
     EXPECT_EQ(textAt(12, 24, 4), "0300");
 }
 
@@ -213,8 +213,8 @@ TEST_F(Load, ALoadedCounterIsShownAsShowGenerationShowsIt) {
     for (const Case& c : cases) {
         SetUp();
         writeSave(kDefaultSettingsBytes, std::string(990, '\x01'), c.bytes);
-        loadGame();
-        EXPECT_EQ(game.generation, c.generation) << c.shown;
+        loadGame(game, console);
+        EXPECT_EQ(game.state.generation, c.generation) << c.shown;
         EXPECT_EQ(textAt(12, 24, static_cast<int>(c.shown.size())), c.shown);
         TearDown();
     }
@@ -231,34 +231,34 @@ TEST_F(Load, RestoreAfterALoadBringsBackTheStartFieldOfThisRun) {
     for (const Case& c : cases) {
         SetUp();
         writeSave(kDefaultSettingsBytes, fld, std::string("\x09\x00", 2));
-        liveField.at(10, 10) = 4;
+        game.liveField.at(10, 10) = 4;
         if (c.stepFirst) runKeys({kEnter});  // the step from 0 takes the snapshot
-        game.menuChoice = 9;
+        game.state.menuChoice = 9;
         runKeys({kEnter});
-        EXPECT_EQ(liveField.at(10, 10), 5) << c.what;
-        game.menuChoice = 8;
+        EXPECT_EQ(game.liveField.at(10, 10), 5) << c.what;
+        game.state.menuChoice = 8;
         runKeys({kEnter});
-        EXPECT_EQ(liveField.at(10, 10), c.expected) << c.what;
-        EXPECT_EQ(liveField.at(30, 15), 1) << c.what;
-        EXPECT_EQ(game.generation, 0) << c.what;
+        EXPECT_EQ(game.liveField.at(10, 10), c.expected) << c.what;
+        EXPECT_EQ(game.liveField.at(30, 15), 1) << c.what;
+        EXPECT_EQ(game.state.generation, 0) << c.what;
         TearDown();
     }
 }
 
 TEST_F(Load, ShowsLoadingAndLeavesTheRestAlone) {
     writeSave(kDefaultSettingsBytes, std::string(990, '\x02'), std::string("\x03\x00", 2));
-    game.modified = 1;
-    startField.at(5, 5) = 3;
-    priorField.at(6, 6) = 4;
-    game.menuChoice = 4;
-    drawMenuItem(4, 1);
-    loadGame();
+    game.state.modified = 1;
+    game.startField.at(5, 5) = 3;
+    game.priorField.at(6, 6) = 4;
+    game.state.menuChoice = 4;
+    drawMenuItem(console, 4, 1);
+    loadGame(game, console);
     EXPECT_EQ(textAt(25, 24, 34), cp("Lataan...                         "));
     EXPECT_EQ(cell(60, 9).background, brown) << "the side panel is not repainted";
-    EXPECT_EQ(game.modified, 1);
-    EXPECT_EQ(startField.at(5, 5), 3);
-    EXPECT_EQ(priorField.at(6, 6), 4);
-    EXPECT_EQ(game.menuChoice, 4);
+    EXPECT_EQ(game.state.modified, 1);
+    EXPECT_EQ(game.startField.at(5, 5), 3);
+    EXPECT_EQ(game.priorField.at(6, 6), 4);
+    EXPECT_EQ(game.state.menuChoice, 4);
     EXPECT_EQ(textAt(12, 24, 4), "0003");
     EXPECT_EQ(cell(40, 10), (Cell{'@', darkGrey, false, blue}));
 }

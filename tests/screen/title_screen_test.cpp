@@ -74,8 +74,8 @@ TEST_F(TitleScreen, LegendCounterAndStatus) {
     keyboard.queueKeys({});
     runQueuedKeys();
     expectSpan(25, 24, cp("Valikko                           "), yellow, black);
-    EXPECT_EQ(cursorColumn(), 1);
-    EXPECT_EQ(cursorRow(), 1);
+    EXPECT_EQ(console.cursorColumn(), 1);
+    EXPECT_EQ(console.cursorRow(), 1);
 }
 
 TEST_F(TitleScreen, MenuWithFirstItemHighlighted) {
@@ -114,35 +114,35 @@ TEST(GenerationCounter, ShowsFourDigitsAndResetsAbove9999) {
     for (const Case& c : {Case{7, "0007", 7}, Case{56, "0056", 56}, Case{999, "0999", 999},
                           Case{9999, "9999", 9999}, Case{10000, "0000", 0}, Case{32767, "0000", 0},
                           Case{-5, "000-5", -5}, Case{-1234, "000-1234", -1234}}) {
-        screen() = ScreenModel{};
-        game.generation = c.generation;
-        showGeneration();
+        console.model() = ScreenModel{};
+        game.state.generation = c.generation;
+        showGeneration(console, game.state.generation);
         std::string shown;
         for (int column = 12; column < 12 + static_cast<int>(std::string_view(c.shown).size()); ++column) {
-            shown.push_back(static_cast<char>(screen().at(column, 24).ch));
+            shown.push_back(static_cast<char>(console.model().at(column, 24).ch));
         }
         EXPECT_EQ(shown, c.shown) << c.generation;
-        EXPECT_EQ(game.generation, c.after) << c.generation;
+        EXPECT_EQ(game.state.generation, c.after) << c.generation;
     }
     setConsoleDevice(nullptr);
 }
 
 TEST(StatusTexts, AllAre34CharactersAndCoverEachOther) {
     for (std::uint8_t code : {1, 2, 4, 5, 6, 8}) EXPECT_EQ(statusText(code).size(), 34u) << int(code);
-    EXPECT_EQ(statusText(statusBlank), std::string(34, ' '));
+    EXPECT_EQ(statusText(StatusCode::blank), std::string(34, ' '));
 }
 
 TEST(PanelLine, OnRow25TheCursorStaysBehindTheText) {
     testing::ScriptedKeyboard keyboard;
     setConsoleDevice(&keyboard);
-    screen() = ScreenModel{};
-    moveCursor(60, 24);
-    panelLine("ab");
-    EXPECT_EQ(cursorColumn(), 60);
-    EXPECT_EQ(cursorRow(), 25);
-    panelLine("cd");
-    EXPECT_EQ(cursorColumn(), 62);
-    EXPECT_EQ(cursorRow(), 25);
+    console.model() = ScreenModel{};
+    console.moveCursor(60, 24);
+    panelLine(console, "ab");
+    EXPECT_EQ(console.cursorColumn(), 60);
+    EXPECT_EQ(console.cursorRow(), 25);
+    panelLine(console, "cd");
+    EXPECT_EQ(console.cursorColumn(), 62);
+    EXPECT_EQ(console.cursorRow(), 25);
     setConsoleDevice(nullptr);
 }
 

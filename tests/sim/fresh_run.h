@@ -13,7 +13,7 @@ class FreshRun : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        randomSeed = 0;  // the program never does this: every run starts at 0
+        game.random.randomSeed = 0;  // the program never does this: every run starts at 0
     }
 };
 

@@ -2,21 +2,17 @@
 
 #include "console/cp437_text.h"
 #include "program/main_program.h"
-#include "sim/world.h"
 
 namespace zentilo::testing {
 
 void ProgramTest::SetUp() {
-    screen() = ScreenModel{};
-    setConsoleDevice(&keyboard);
-    startConsole();
-    initWorld();
-    setDefaultSettings();
+    keyboard = ScriptedKeyboard{};
+    console = Console(keyboard);
+    game = Game{};
+    console.start();
 }
 
-void ProgramTest::TearDown() { setConsoleDevice(nullptr); }
-
-void ProgramTest::startUp() { zentilo::startUp(); }
+void ProgramTest::startUp() { zentilo::startUp(game, console); }
 
 void ProgramTest::runKeys(std::initializer_list<std::uint8_t> codes) {
     keyboard.queueKeys(codes);
@@ -25,14 +21,16 @@ void ProgramTest::runKeys(std::initializer_list<std::uint8_t> codes) {
 
 void ProgramTest::runQueuedKeys() {
     try {
-        while (game.quitRequested == 0) runMainLoopPass();
+        stopOnFailedFileOperation(console, [&] {
+            while (game.state.quitRequested == 0) runMainLoopPass(game, console);
+        });
     } catch (const ScriptExhausted&) {
     }
 }
 
 void ProgramTest::runMenuItem(int item, const std::vector<std::uint8_t>& codes) {
-    game.menuChoice = static_cast<std::uint8_t>(item);
-    keyboard.queueKeys({13});
+    game.state.menuChoice = static_cast<std::uint8_t>(item);
+    keyboard.queueKeys({kEnter});
     for (auto code : codes) keyboard.queueKeys({code});
     runQueuedKeys();
 }

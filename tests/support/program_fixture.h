@@ -1,35 +1,44 @@
 #pragma once
-// A fresh world, default settings and a fresh screen model on a scripted
-// keyboard for every test, with helpers to run the program and read the screen.
+// A fresh game and a fresh console on a scripted keyboard for every test,
+// with helpers to run the program and read the screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/program_exit.h"
+#include "sim/world.h"
 #include "support/scripted_keyboard.h"
 
 namespace zentilo::testing {
 
 // Key codes as the console delivers them.
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kExtended = 0;  // the first code of an arrow key
-constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+constexpr std::uint8_t kEnter = key::enter;
+constexpr std::uint8_t kEsc = key::esc;
+constexpr std::uint8_t kSpace = key::space;
+constexpr std::uint8_t kExtended = key::extended;  // the first code of an arrow key
+constexpr std::uint8_t kUp = key::up, kDown = key::down, kLeft = key::left, kRight = key::right;
+
+// The PC palette's numbers, as the screen model holds them.
+constexpr std::uint8_t black = 0, blue = 1, cyan = 3, red = 4, brown = 6, lightGrey = 7, darkGrey = 8,
+                       lightGreen = 10, lightCyan = 11, yellow = 14, white = 15;
+constexpr int kBlinking = 16;  // added to a text colour
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // Every test, and every case of a table that calls it again, starts on
+    // objects of its own: a new keyboard, console and game.
     void SetUp() override;
-    void TearDown() override;
 
     // The start-up paint, as the program does it before its main loop.
     void startUp();
     // Queues the keys, then runs main-loop passes until the script runs out
-    // or the user quits.
+    // or the user quits. A failed file operation stops as in the program.
     void runKeys(std::initializer_list<std::uint8_t> codes);
     // Runs main-loop passes on whatever is queued.
     void runQueuedKeys();
@@ -37,11 +46,13 @@ protected:
     // a screen the codes do not leave is still open afterwards, waiting.
     void runMenuItem(int item, const std::vector<std::uint8_t>& codes);
 
-    const Cell& cell(int column, int row) const { return screen().at(column, row); }
+    const Cell& cell(int column, int row) const { return console.model().at(column, row); }
     // The characters of a row from a column on, as code page 437 bytes.
     std::string textAt(int column, int row, int length) const;
 
     ScriptedKeyboard keyboard;
+    Console console{keyboard};
+    Game game;
 };
 
 // A UTF-8 text as the screen holds it.

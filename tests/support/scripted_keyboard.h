@@ -22,6 +22,8 @@ public:
     // number of times (so a loop runs that many passes before seeing it).
     void queueKeyAfterPolls(std::uint8_t code, int polls);
     bool empty() const { return keys_.empty(); }
+    // Ctrl-Break, as the terminal's Ctrl-C gives it.
+    void requestBreak() { requestOwnBreak(); }
     std::size_t pending() const { return keys_.size(); }
 
     void present(ScreenModel&) override { ++presents; }

@@ -77,9 +77,9 @@ std::string VtermScreen::differenceFrom(const ScreenModel& model) const {
             }
         }
     }
-    if (cursorColumn() != model.cursorColumn() || cursorRow() != model.cursorRow()) {
+    if (console.cursorColumn() != model.cursorColumn() || console.cursorRow() != model.cursorRow()) {
         out << "cursor: want " << model.cursorColumn() << "," << model.cursorRow() << ", shown "
-            << cursorColumn() << "," << cursorRow();
+            << console.cursorColumn() << "," << console.cursorRow();
     }
     return out.str();
 }

@@ -21,7 +21,7 @@ protected:
         ProgramTest::SetUp();
         keyboard = ScriptedKeyboard{};  // fresh counters for every case
         startUp();
-        game.menuChoice = 2;
+        game.state.menuChoice = 2;
     }
 
     bool menuShown() const {
@@ -41,28 +41,28 @@ TEST_F(LoopCommand, StepsUntilAKeyAndConsumesIt) {
                           {"Esc opens no quit prompt", kEsc}, {"space", kSpace}};
     for (const Case& c : cases) {
         SetUp();
-        settings.baseDelay = 5;
+        game.settings.baseDelay = 5;
         keyboard.queueKeys({kEnter});
         keyboard.queueKeyAfterPolls(c.key, 3);
         runQueuedKeys();
-        EXPECT_EQ(game.generation, 3) << c.what;
+        EXPECT_EQ(game.state.generation, 3) << c.what;
         EXPECT_TRUE(keyboard.empty()) << c.what;
         EXPECT_EQ(keyboard.delays, 3) << c.what;
         EXPECT_EQ(keyboard.totalDelayMs, 300) << c.what;
-        EXPECT_EQ(game.looping, 0) << c.what;
-        EXPECT_EQ(game.quitRequested, 0) << c.what;
+        EXPECT_EQ(game.state.looping, 0) << c.what;
+        EXPECT_EQ(game.state.quitRequested, 0) << c.what;
         EXPECT_TRUE(menuShown()) << c.what;
-        EXPECT_EQ(game.menuChoice, 2) << c.what;
+        EXPECT_EQ(game.state.menuChoice, 2) << c.what;
     }
 }
 
 TEST_F(LoopCommand, ATypedAheadKeyMeansNoStep) {
     keyboard.queueKeys({kEnter, 'x'});
     runQueuedKeys();
-    EXPECT_EQ(game.generation, 0);
-    EXPECT_EQ(game.modified, 0);
+    EXPECT_EQ(game.state.generation, 0);
+    EXPECT_EQ(game.state.modified, 0);
     EXPECT_TRUE(keyboard.empty());
-    EXPECT_EQ(game.looping, 0);
+    EXPECT_EQ(game.state.looping, 0);
 }
 
 TEST_F(LoopCommand, AnArrowLeavesItsScanCodeForTheMenu) {
@@ -70,17 +70,17 @@ TEST_F(LoopCommand, AnArrowLeavesItsScanCodeForTheMenu) {
     keyboard.queueKeyAfterPolls(kExtended, 2);
     keyboard.queueKeys({kDown});
     runQueuedKeys();
-    EXPECT_EQ(game.generation, 2);
-    EXPECT_EQ(game.menuChoice, 3);
+    EXPECT_EQ(game.state.generation, 2);
+    EXPECT_EQ(game.state.menuChoice, 3);
     EXPECT_EQ(cell(kPanelColumn, 7).background, brown);
 }
 
 TEST_F(LoopCommand, ShowsTheLoopStatusWhileItSteps) {
     keyboard.queueKeyAfterPolls('x', 1);
-    runLoop();
+    runLoop(game, console);
     EXPECT_EQ(textAt(25, 24, 34), cp("Silmukka, paina jotain...         "));
-    EXPECT_EQ(game.looping, 0);
-    EXPECT_EQ(game.modified, 1);
+    EXPECT_EQ(game.state.looping, 0);
+    EXPECT_EQ(game.state.modified, 1);
 }
 
 // Records the counter the user sees at every present and every key test.
@@ -90,7 +90,7 @@ public:
         ScriptedKeyboard::present(model);
         shown = counterOf(model);
     }
-    bool keyWaiting() override {
+    bool console.keyWaiting() override {
         seenAtKeyTests.push_back(shown);
         return ScriptedKeyboard::keyWaiting();
     }
@@ -110,7 +110,7 @@ TEST_F(LoopCommand, EveryGenerationIsShownBeforeTheNextKeyTest) {
     WatchingKeyboard watching;
     setConsoleDevice(&watching);
     watching.queueKeyAfterPolls('x', 3);
-    runLoop();
+    runLoop(game, console);
     EXPECT_EQ(watching.seenAtKeyTests, (std::vector<std::string>{"0000", "0001", "0002", "0003"}));
     EXPECT_TRUE(watching.empty());
     setConsoleDevice(&keyboard);

@@ -44,40 +44,40 @@ TEST_F(MainMenu, HighlightMovesAndWraps) {
         SetUp();
         for (auto key : c.keys) keyboard.queueKeys({key});
         runQueuedKeys();
-        EXPECT_EQ(game.menuChoice, c.choice) << c.what;
+        EXPECT_EQ(game.state.menuChoice, c.choice) << c.what;
         EXPECT_EQ(cell(60, 2 * c.choice + 1).background, brown) << c.what;
         EXPECT_EQ(highlightedItems(), 1) << c.what;
-        EXPECT_EQ(cursorColumn(), 1) << c.what;
-        EXPECT_EQ(cursorRow(), 1) << c.what;
+        EXPECT_EQ(console.cursorColumn(), 1) << c.what;
+        EXPECT_EQ(console.cursorRow(), 1) << c.what;
     }
 }
 
 TEST_F(MainMenu, RestoreRightAfterStartUpGivesAnEmptyFieldAndCounter0000) {
-    liveField.at(10, 10) = 4;
-    game.generation = 37;
-    showGeneration();
-    game.menuChoice = 8;
+    game.liveField.at(10, 10) = 4;
+    game.state.generation = 37;
+    showGeneration(console, game.state.generation);
+    game.state.menuChoice = 8;
     runKeys({kEnter});
-    for (auto level : liveField.cells) ASSERT_EQ(level, 1);
-    EXPECT_EQ(game.generation, 0);
+    for (auto level : game.liveField.cells) ASSERT_EQ(level, 1);
+    EXPECT_EQ(game.state.generation, 0);
     EXPECT_EQ(textAt(12, 24, 4), "0000");
     EXPECT_EQ(cell(10, 10), (Cell{'@', blue, false, blue}));
-    EXPECT_EQ(game.modified, 0);
-    EXPECT_EQ(game.menuChoice, 8);
+    EXPECT_EQ(game.state.modified, 0);
+    EXPECT_EQ(game.state.menuChoice, 8);
 }
 
 TEST_F(MainMenu, RestoreBringsBackTheStartFieldAndBlanksTheStatus) {
-    startField.at(2, 4) = 5;
-    startField.at(56, 21) = 3;
-    game.modified = 1;
-    showStatus(statusLoading);
-    restoreStartField();
-    EXPECT_EQ(liveField.at(2, 4), 5);
+    game.startField.at(2, 4) = 5;
+    game.startField.at(56, 21) = 3;
+    game.state.modified = 1;
+    showStatus(console, StatusCode::loading);
+    restoreStartField(game, console);
+    EXPECT_EQ(game.liveField.at(2, 4), 5);
     EXPECT_EQ(cell(2, 4), (Cell{'@', lightCyan, false, blue}));
     EXPECT_EQ(cell(56, 21), (Cell{'@', lightGrey, false, blue}));
     EXPECT_EQ(textAt(25, 24, 34), std::string(34, ' '));
-    EXPECT_EQ(game.modified, 1);
-    EXPECT_EQ(startField.at(2, 4), 5);
+    EXPECT_EQ(game.state.modified, 1);
+    EXPECT_EQ(game.startField.at(2, 4), 5);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         startUp();
-        game.menuChoice = kDelayItem;
+        game.state.menuChoice = kDelayItem;
     }
 
     // Opens the screen and types the keys; without an ESC the screen is still
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(DelayScreen, ShowsTheHeaderTheValueAndTheHelpInLightGreen) {
-    settings.baseDelay = 37;
+    game.settings.baseDelay = 37;
     openWith({});
     const char* rows[] = {
         "VIIVE     ",   "          ",   "PERUSVIIVE",   "SILMUKASSA",   "          ", "37   ",
@@ -49,9 +49,9 @@ TEST_F(DelayScreen, ShowsTheHeaderTheValueAndTheHelpInLightGreen) {
         }
     }
     for (int row : {1, 2, 15, 16, 25}) EXPECT_EQ(textAt(60, row, 19), std::string(19, ' ')) << "row " << row;
-    EXPECT_EQ(cursorColumn(), 60);
-    EXPECT_EQ(cursorRow(), 15);
-    EXPECT_EQ(textAt(25, 24, 34), statusText(statusMenu)) << "the status line is left alone";
+    EXPECT_EQ(console.cursorColumn(), 60);
+    EXPECT_EQ(console.cursorRow(), 15);
+    EXPECT_EQ(textAt(25, 24, 34), statusText(StatusCode::menu)) << "the status line is left alone";
 }
 
 TEST_F(DelayScreen, ArrowsAndTheirLettersStepTheDelayWithWrap) {
@@ -73,31 +73,31 @@ TEST_F(DelayScreen, ArrowsAndTheirLettersStepTheDelayWithWrap) {
     };
     for (const Case& c : cases) {
         SetUp();
-        settings.baseDelay = c.before;
+        game.settings.baseDelay = c.before;
         openWith(c.keys);
-        EXPECT_EQ(settings.baseDelay, c.after) << c.what;
+        EXPECT_EQ(game.settings.baseDelay, c.after) << c.what;
         // The blanks after the value wipe the digits of a longer one.
         std::string shown = std::to_string(c.after);
         shown.resize(6, ' ');
         EXPECT_EQ(textAt(60, kValueRow, 6), shown) << c.what;
-        EXPECT_EQ(cursorRow(), 15) << c.what;
+        EXPECT_EQ(console.cursorRow(), 15) << c.what;
     }
 }
 
 TEST_F(DelayScreen, EscLeavesKeepsTheDelayAndDoesNotMarkModified) {
     openWith({'P', 'P', kEsc});
-    EXPECT_EQ(settings.baseDelay, 254);
-    EXPECT_EQ(game.modified, 0);
+    EXPECT_EQ(game.settings.baseDelay, 254);
+    EXPECT_EQ(game.state.modified, 0);
     EXPECT_EQ(textAt(60, 9, 16), menuItemText(kDelayItem));
     EXPECT_EQ(cell(60, 9).background, brown);
     EXPECT_EQ(textAt(60, 8, 19), std::string(19, ' '));
     EXPECT_EQ(textAt(60, 14, 19), std::string(19, ' '));
-    EXPECT_EQ(game.menuChoice, kDelayItem);
+    EXPECT_EQ(game.state.menuChoice, kDelayItem);
 
-    game.modified = 1;
+    game.state.modified = 1;
     openWith({'H', kEsc});
-    EXPECT_EQ(game.modified, 1);
-    EXPECT_EQ(settings.baseDelay, 255);
+    EXPECT_EQ(game.state.modified, 1);
+    EXPECT_EQ(game.settings.baseDelay, 255);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ protected:
     void SetUp() override {
         FilesTest::SetUp();
         startUp();
-        game.menuChoice = 10;
+        game.state.menuChoice = 10;
     }
 
     std::string row(int r) const { return textAt(1, r, 80); }
@@ -114,10 +114,10 @@ protected:
     // The same in a new run of the program on the same files: a viewer
     // left waiting when a script ended cannot take further keys.
     int openAgain(std::initializer_list<std::uint8_t> keys) {
-        screen() = ScreenModel{};
-        initWorld();
+        console.model() = ScreenModel{};
+        initWorld(game);
         startUp();
-        game.menuChoice = 10;
+        game.state.menuChoice = 10;
         return open(keys);
     }
 
@@ -143,8 +143,8 @@ TEST_F(HelpViewer, AFileOfFewerThan22LinesThenEmptyPages) {
     expectPageRows({"Eka", "Toka", "Kolmas"});
     EXPECT_EQ(cell(1, 2), (Cell{'E', yellow, false, black}));
     EXPECT_EQ(cell(1, 25), (Cell{'P', white, false, black}));
-    EXPECT_EQ(cursorColumn(), 19);
-    EXPECT_EQ(cursorRow(), 25);
+    EXPECT_EQ(console.cursorColumn(), 19);
+    EXPECT_EQ(console.cursorRow(), 25);
 
     openAgain({kSpace});
     EXPECT_EQ(row(1), prompt()) << "the last prompt scrolled up; the header is gone";
@@ -209,7 +209,7 @@ TEST_F(HelpViewer, AnArrowTurnsTwoPages) {
     open({kExtended, kUp});
     expectPageRows(third);
     EXPECT_EQ(row(1), prompt());
-    EXPECT_EQ(game.lastKey, kUp);
+    EXPECT_EQ(game.state.lastKey, kUp);
 }
 
 // Open descriptors of the process, to see that the viewer closed its file.
@@ -224,12 +224,12 @@ int openDescriptors() {
 
 TEST_F(HelpViewer, EscAtTheFirstPromptEndsItAndRepaintsTheScreen) {
     dir->writeFile("zentilo.txt", "Ohje\r\n");
-    liveField.at(30, 12) = 5;
-    game.generation = 12;
-    showGeneration();
+    game.liveField.at(30, 12) = 5;
+    game.state.generation = 12;
+    showGeneration(console, game.state.generation);
     const int descriptors = openDescriptors();
     open({kEsc});
-    EXPECT_EQ(game.lastKey, kEsc);
+    EXPECT_EQ(game.state.lastKey, kEsc);
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(textAt(1, 1, 8), "ZENTILO ");
     EXPECT_EQ(cell(1, 3).ch, 177);
@@ -240,9 +240,9 @@ TEST_F(HelpViewer, EscAtTheFirstPromptEndsItAndRepaintsTheScreen) {
         EXPECT_EQ(cell(60, 2 * item + 1).background, item == 10 ? brown : blue) << "item " << item;
     }
     EXPECT_EQ(textAt(25, 24, 34), cp("Valikko                           "));
-    EXPECT_EQ(game.generation, 12);
-    EXPECT_EQ(game.modified, 0);
-    EXPECT_EQ(game.menuChoice, 10);
+    EXPECT_EQ(game.state.generation, 12);
+    EXPECT_EQ(game.state.modified, 0);
+    EXPECT_EQ(game.state.menuChoice, 10);
 }
 
 TEST_F(HelpViewer, AMissingHelpFileStopsWith002UnderTheHeader) {
@@ -252,8 +252,8 @@ TEST_F(HelpViewer, AMissingHelpFileStopsWith002UnderTheHeader) {
     EXPECT_EQ(open({}), 2);
     EXPECT_EQ(textAt(1, 1, 7), "Zentilo");
     EXPECT_EQ(row(2), padded("Runtime error 002 at 0004:0030."));
-    EXPECT_EQ(cursorColumn(), 1);
-    EXPECT_EQ(cursorRow(), 3);
+    EXPECT_EQ(console.cursorColumn(), 1);
+    EXPECT_EQ(console.cursorRow(), 3);
 }
 
 TEST_F(HelpViewer, WithoutAHelpFileHereTheInstalledCopyIsShown) {

@@ -27,12 +27,12 @@ struct Limits {
 std::ostream& operator<<(std::ostream& out, const Limits& l) {
     return out << int(l.l1) << "/" << int(l.l2) << "/" << int(l.l3) << "/" << int(l.l4);
 }
-Limits currentLimits() { return {settings.limit1, settings.limit2, settings.limit3, settings.limit4}; }
+Limits currentLimits() { return {game.settings.limit1, game.settings.limit2, game.settings.limit3, game.settings.limit4}; }
 void setLimits(const Limits& l) {
-    settings.limit1 = l.l1;
-    settings.limit2 = l.l2;
-    settings.limit3 = l.l3;
-    settings.limit4 = l.l4;
+    game.settings.limit1 = l.l1;
+    game.settings.limit2 = l.l2;
+    game.settings.limit3 = l.l3;
+    game.settings.limit4 = l.l4;
 }
 
 // Screen rows of the five entries, by selector.
@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         startUp();
-        game.menuChoice = kLimitsItem;
+        game.state.menuChoice = kLimitsItem;
     }
 
     // Opens the screen and types the keys; without a key that leaves, the
@@ -66,7 +66,7 @@ protected:
 
     // Each value as written: the number and blanks up to five columns.
     void expectValuesShown(const std::string& what) const {
-        const std::uint8_t values[] = {0, settings.limit1, settings.limit2, settings.limit3, settings.limit4};
+        const std::uint8_t values[] = {0, game.settings.limit1, game.settings.limit2, game.settings.limit3, game.settings.limit4};
         for (int selector = 1; selector <= 4; ++selector) {
             std::string shown = std::to_string(values[selector]);
             shown.resize(5, ' ');
@@ -107,9 +107,9 @@ TEST_F(LimitsScreen, PictureValuesAndTheExitEntryHighlighted) {
     for (int row = 1; row <= 25; ++row) {
         for (int column = 60; column <= 78; ++column) EXPECT_EQ(cell(column, row).background, black);
     }
-    EXPECT_EQ(cursorColumn(), 73);
-    EXPECT_EQ(cursorRow(), 25);
-    EXPECT_EQ(textAt(25, 24, 34), statusText(statusMenu)) << "the status line is left alone";
+    EXPECT_EQ(console.cursorColumn(), 73);
+    EXPECT_EQ(console.cursorRow(), 25);
+    EXPECT_EQ(textAt(25, 24, 34), statusText(StatusCode::menu)) << "the status line is left alone";
 }
 
 TEST_F(LimitsScreen, HighlightMovesAndWrapsBothWays) {
@@ -134,7 +134,7 @@ TEST_F(LimitsScreen, HighlightMovesAndWrapsBothWays) {
         openWith(c.keys);
         EXPECT_EQ(highlighted(), std::vector<int>{c.selector}) << c.what;
         EXPECT_EQ(currentLimits(), (Limits{9, 14, 18, 22})) << c.what;
-        EXPECT_EQ(game.modified, 0) << c.what << ": still on the screen";
+        EXPECT_EQ(game.state.modified, 0) << c.what << ": still on the screen";
     }
 }
 
@@ -177,23 +177,23 @@ TEST_F(LimitsScreen, AShorterValueWipesTheOldDigits) {
     openWith({'H', kEnter});
     EXPECT_EQ(textAt(69, 19, 5), "1    ");
     setLimits({9, 14, 18, 22});
-    settings.limit4 = 100;
-    paintLimitValues();
-    settings.limit4 = 7;
-    paintLimitValues();
+    game.settings.limit4 = 100;
+    paintLimitValues(console, game.settings, kExitEntry);
+    game.settings.limit4 = 7;
+    paintLimitValues(console, game.settings, kExitEntry);
     EXPECT_EQ(textAt(69, 7, 6), "7     ");
 }
 
 TEST_F(LimitsScreen, BoundsAndResetValuesFollowTheNeighbours) {
     setLimits({3, 8, 20, 30});
-    EXPECT_EQ(limitUpperBound(1), 8);
-    EXPECT_EQ(limitUpperBound(2), 20);
-    EXPECT_EQ(limitUpperBound(3), 30);
-    EXPECT_EQ(limitUpperBound(4), 45);
-    EXPECT_EQ(limitResetValue(1), 1);
-    EXPECT_EQ(limitResetValue(2), 4);
-    EXPECT_EQ(limitResetValue(3), 9);
-    EXPECT_EQ(limitResetValue(4), 21);
+    EXPECT_EQ(limitUpperBound(game.settings, 1), 8);
+    EXPECT_EQ(limitUpperBound(game.settings, 2), 20);
+    EXPECT_EQ(limitUpperBound(game.settings, 3), 30);
+    EXPECT_EQ(limitUpperBound(game.settings, 4), 45);
+    EXPECT_EQ(limitResetValue(game.settings, 1), 1);
+    EXPECT_EQ(limitResetValue(game.settings, 2), 4);
+    EXPECT_EQ(limitResetValue(game.settings, 3), 9);
+    EXPECT_EQ(limitResetValue(game.settings, 4), 21);
 }
 
 TEST_F(LimitsScreen, LeavingRedrawsTheMenuAndAlwaysMarksModified) {
@@ -211,13 +211,13 @@ TEST_F(LimitsScreen, LeavingRedrawsTheMenuAndAlwaysMarksModified) {
     for (const Case& c : cases) {
         SetUp();
         openWith(c.keys);
-        EXPECT_EQ(game.modified, 1) << c.what;
+        EXPECT_EQ(game.state.modified, 1) << c.what;
         EXPECT_EQ(currentLimits(), c.after) << c.what;
         EXPECT_EQ(textAt(60, 7, 16), menuItemText(3)) << c.what;
         EXPECT_EQ(cell(60, 7).background, brown) << c.what;
         EXPECT_EQ(textAt(60, 1, 19), std::string(19, ' ')) << c.what;
         EXPECT_EQ(textAt(60, 25, 19), std::string(19, ' ')) << c.what;
-        EXPECT_EQ(game.menuChoice, kLimitsItem) << c.what;
+        EXPECT_EQ(game.state.menuChoice, kLimitsItem) << c.what;
     }
 }
 
@@ -227,11 +227,11 @@ class OrderWatchingKeyboard : public ScriptedKeyboard {
 public:
     std::uint8_t readKey() override {
         ++reads;
-        if (!(settings.limit1 >= 1 && settings.limit1 < settings.limit2 && settings.limit2 < settings.limit3 &&
-              settings.limit3 < settings.limit4 && settings.limit4 <= 44)) {
+        if (!(game.settings.limit1 >= 1 && game.settings.limit1 < game.settings.limit2 && game.settings.limit2 < game.settings.limit3 &&
+              game.settings.limit3 < game.settings.limit4 && game.settings.limit4 <= 44)) {
             if (broken.empty()) broken = "after " + std::to_string(reads - 1) + " keys: ";
-            broken += std::to_string(settings.limit1) + "/" + std::to_string(settings.limit2) + "/" +
-                      std::to_string(settings.limit3) + "/" + std::to_string(settings.limit4) + " ";
+            broken += std::to_string(game.settings.limit1) + "/" + std::to_string(game.settings.limit2) + "/" +
+                      std::to_string(game.settings.limit3) + "/" + std::to_string(game.settings.limit4) + " ";
         }
         return ScriptedKeyboard::readKey();
     }
@@ -257,7 +257,7 @@ TEST_F(LimitsScreen, NoKeySequenceBreaksTheOrderOfValidLimits) {
         for (int i = 0; i < 200; ++i) watcher.queueKeys({keys[pickKey(random)]});
         // Enter on "POIS" leaves; the screen is opened again on the rest.
         try {
-            while (!watcher.empty()) runLimits();
+            while (!watcher.empty()) runLimits(game, console);
         } catch (const ScriptExhausted&) {
         }
         setConsoleDevice(&keyboard);

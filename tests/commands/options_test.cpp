@@ -25,11 +25,11 @@ struct Flags {
 std::ostream& operator<<(std::ostream& out, const Flags& f) {
     return out << int(f.leftRight) << "/" << int(f.topBottom) << "/" << int(f.self);
 }
-Flags currentFlags() { return {settings.joinLeftRight, settings.joinTopBottom, settings.countSelf}; }
+Flags currentFlags() { return {game.settings.joinLeftRight, game.settings.joinTopBottom, game.settings.countSelf}; }
 void setFlags(const Flags& f) {
-    settings.joinLeftRight = f.leftRight;
-    settings.joinTopBottom = f.topBottom;
-    settings.countSelf = f.self;
+    game.settings.joinLeftRight = f.leftRight;
+    game.settings.joinTopBottom = f.topBottom;
+    game.settings.countSelf = f.self;
 }
 
 class OptionsScreen : public ProgramTest {
@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         startUp();
-        game.menuChoice = kOptionsItem;
+        game.state.menuChoice = kOptionsItem;
     }
 
     // Opens the screen and answers with the codes; with fewer than three the
@@ -84,12 +84,12 @@ TEST_F(OptionsScreen, AsksTheThreeQuestionsInOrder) {
         answer(std::vector<std::uint8_t>(s.answered, 'x'));
         std::string what = std::to_string(s.answered) + " answered";
         expectRows(s.rows, what);
-        EXPECT_EQ(cursorColumn(), 60) << what;
-        EXPECT_EQ(cursorRow(), s.waitRow) << what;
+        EXPECT_EQ(console.cursorColumn(), 60) << what;
+        EXPECT_EQ(console.cursorRow(), s.waitRow) << what;
         for (int row = s.waitRow; row <= 25; ++row) EXPECT_EQ(textAt(60, row, 19), std::string(19, ' ')) << what;
         EXPECT_EQ(textAt(60, 1, 19) + textAt(60, 2, 19), std::string(38, ' ')) << what;
     }
-    EXPECT_EQ(textAt(25, 24, 34), statusText(statusMenu)) << "the status line is left alone";
+    EXPECT_EQ(textAt(25, 24, 34), statusText(StatusCode::menu)) << "the status line is left alone";
 }
 
 TEST_F(OptionsScreen, KAndEAnswerEveryOtherKeyLeavesTheFlag) {
@@ -167,7 +167,7 @@ TEST_F(OptionsScreen, AnArrowOnTheLastQuestionMovesTheMenuHighlight) {
         setFlags({0, 0, 1});
         answer({'k', 'k', kExtended, c.scanCode});
         EXPECT_EQ(currentFlags(), (Flags{1, 1, 1})) << int(c.scanCode);
-        EXPECT_EQ(game.menuChoice, c.menuChoice) << int(c.scanCode);
+        EXPECT_EQ(game.state.menuChoice, c.menuChoice) << int(c.scanCode);
         EXPECT_EQ(cell(60, 2 * c.menuChoice + 1).background, brown) << int(c.scanCode);
         EXPECT_EQ(cell(60, 2 * kOptionsItem + 1).background, blue) << int(c.scanCode);
     }
@@ -176,10 +176,10 @@ TEST_F(OptionsScreen, AnArrowOnTheLastQuestionMovesTheMenuHighlight) {
 TEST_F(OptionsScreen, NeverTouchesModified) {
     for (std::uint8_t before : {0, 1}) {
         SetUp();
-        game.modified = before;
+        game.state.modified = before;
         answer({'K', 'K', 'K'});
         EXPECT_EQ(currentFlags(), (Flags{1, 1, 1}));
-        EXPECT_EQ(game.modified, before);
+        EXPECT_EQ(game.state.modified, before);
     }
 }
 

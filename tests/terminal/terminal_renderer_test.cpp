@@ -469,10 +469,10 @@ TEST_F(RenderedProgram, TitleScreenShowsOnTheTerminal) {
     runQueuedKeys();
     TerminalRenderer renderer;
     std::string out;
-    renderer.render(screen(), out);
+    renderer.render(console.model(), out);
     VtermScreen terminal;
     terminal.feed(out);
-    EXPECT_EQ(terminal.differenceFrom(screen()), "");
+    EXPECT_EQ(terminal.differenceFrom(console.model()), "");
     EXPECT_EQ(terminal.at(1, 3).ch, U'▒');
     EXPECT_EQ(terminal.at(10, 1).ch, U'e');
     EXPECT_EQ(terminal.at(12, 1).ch, U'ä');

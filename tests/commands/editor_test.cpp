@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         startUp();
-        game.menuChoice = kEditorItem;
+        game.state.menuChoice = kEditorItem;
         // The idle paint polls three times a pass; a short limit ends an open
         // editor soon after its script.
         keyboard.idlePollLimit = 60;
@@ -38,7 +38,7 @@ protected:
     }
     void edit(const std::vector<std::uint8_t>& codes) { runMenuItem(kEditorItem, codes); }
 
-    std::pair<int, int> consoleCursor() const { return {cursorColumn(), cursorRow()}; }
+    std::pair<int, int> consoleCursor() const { return {console.cursorColumn(), console.cursorRow()}; }
 };
 
 TEST_F(Editor, PanelIsABlackOnLightGreyBlockOfNineteenLines) {
@@ -65,7 +65,7 @@ TEST_F(Editor, PanelIsABlackOnLightGreyBlockOfNineteenLines) {
             }
         }
     }
-    EXPECT_EQ(textAt(25, 24, 34), statusText(statusEditor));
+    EXPECT_EQ(textAt(25, 24, 34), statusText(StatusCode::editor));
     EXPECT_EQ(consoleCursor(), std::make_pair(2, 4));
 }
 
@@ -121,14 +121,14 @@ TEST_F(Editor, LevelKeysSetAndEnterCyclesTheCellUnderTheCursor) {
     };
     for (const Case& c : cases) {
         SetUp();
-        liveField.at(3, 5) = c.before;
+        game.liveField.at(3, 5) = c.before;
         std::vector<std::uint8_t> keys = {'P', 'M'};
         for (auto key : c.keys) keys.push_back(key);
         keys.push_back(kEsc);
         edit(keys);
-        EXPECT_EQ(liveField.at(3, 5), c.after) << c.what;
+        EXPECT_EQ(game.liveField.at(3, 5), c.after) << c.what;
         EXPECT_EQ(cell(3, 5), (Cell{'@', levelColour(c.after), false, blue})) << c.what;
-        EXPECT_EQ(liveField.at(2, 4), 1) << c.what;
+        EXPECT_EQ(game.liveField.at(2, 4), 1) << c.what;
     }
 }
 
@@ -136,50 +136,50 @@ TEST_F(Editor, SetCellLevelPaintsTheCellOnBlueAndLeavesTheCursorOnIt) {
     edit({'P', 'P', 'M'});
     // Whatever the colours and the cursor were, the cell is painted on the
     // field's blue and the cursor stays on it.
-    setBackground(black);
-    moveCursor(70, 1);
+    console.setBackground(black);
+    console.moveCursor(70, 1);
     setCellLevel(5);
     EXPECT_EQ(cell(3, 6), (Cell{'@', lightCyan, false, blue}));
     EXPECT_EQ(consoleCursor(), std::make_pair(3, 6));
-    EXPECT_EQ(liveField.at(3, 6), 5);
+    EXPECT_EQ(game.liveField.at(3, 6), 5);
     cycleCellLevel();
     EXPECT_EQ(cell(3, 6), (Cell{'@', blue, false, blue}));
-    EXPECT_EQ(liveField.at(3, 6), 1);
+    EXPECT_EQ(game.liveField.at(3, 6), 1);
 }
 
 TEST_F(Editor, SpaceEmptiesTheWholeFieldAndKeepsTheCursor) {
-    liveField.at(2, 4) = 5;
-    liveField.at(56, 21) = 3;
-    liveField.at(30, 12) = 2;
+    game.liveField.at(2, 4) = 5;
+    game.liveField.at(56, 21) = 3;
+    game.liveField.at(30, 12) = 2;
     edit({'P', 'P', 'M', 'M', 'M', kSpace});
-    for (auto level : liveField.cells) ASSERT_EQ(level, 1);
+    for (auto level : game.liveField.cells) ASSERT_EQ(level, 1);
     EXPECT_EQ(cell(56, 21), (Cell{'@', blue, false, blue}));
     EXPECT_EQ(cell(30, 12), (Cell{'@', blue, false, blue}));
     EXPECT_EQ(consoleCursor(), std::make_pair(5, 6));
     // Still editing: a digit lands where the cursor stayed.
     keyboard.queueKeys({'4'});
     try {
-        runEditor();
+        runEditor(game, console);
     } catch (const ScriptExhausted&) {
     }
-    EXPECT_EQ(liveField.at(2, 4), 4) << "the editor cursor starts again at the top left on entry";
+    EXPECT_EQ(game.liveField.at(2, 4), 4) << "the editor cursor starts again at the top left on entry";
 }
 
 TEST_F(Editor, EscAsFirstKeyLeavesTheFieldButMarksTheGameModified) {
-    liveField.at(10, 10) = 4;
-    priorField.at(11, 11) = 3;
-    startField.at(12, 12) = 2;
-    game.generation = 42;
-    showGeneration();
-    const Field live = liveField, prior = priorField, start = startField;
+    game.liveField.at(10, 10) = 4;
+    game.priorField.at(11, 11) = 3;
+    game.startField.at(12, 12) = 2;
+    game.state.generation = 42;
+    showGeneration(console, game.state.generation);
+    const Field live = game.liveField, prior = game.priorField, start = game.startField;
     const Settings before = settings;
     edit({kEsc});
-    EXPECT_EQ(game.modified, 1);
-    EXPECT_EQ(liveField.cells, live.cells);
-    EXPECT_EQ(priorField.cells, prior.cells);
-    EXPECT_EQ(startField.cells, start.cells);
+    EXPECT_EQ(game.state.modified, 1);
+    EXPECT_EQ(game.liveField.cells, live.cells);
+    EXPECT_EQ(game.priorField.cells, prior.cells);
+    EXPECT_EQ(game.startField.cells, start.cells);
     EXPECT_EQ(0, std::memcmp(&settings, &before, sizeof settings));
-    EXPECT_EQ(game.generation, 42);
+    EXPECT_EQ(game.state.generation, 42);
     EXPECT_EQ(textAt(12, 24, 4), "0042");
     // The field is repainted, the menu is back with the main loop's highlight.
     EXPECT_EQ(cell(10, 10), (Cell{'@', white, false, blue}));
@@ -187,17 +187,17 @@ TEST_F(Editor, EscAsFirstKeyLeavesTheFieldButMarksTheGameModified) {
     EXPECT_EQ(textAt(60, 13, 16), menuItemText(kEditorItem));
     EXPECT_EQ(cell(60, 13).background, brown);
     EXPECT_EQ(textAt(60, 4, 14), std::string(14, ' '));
-    EXPECT_EQ(textAt(25, 24, 34), statusText(statusMenu));
-    EXPECT_EQ(game.menuChoice, kEditorItem);
+    EXPECT_EQ(textAt(25, 24, 34), statusText(StatusCode::menu));
+    EXPECT_EQ(game.state.menuChoice, kEditorItem);
 }
 
 TEST_F(Editor, EditingLeavesTheCounterAlone) {
-    game.generation = 7;
-    showGeneration();
+    game.state.generation = 7;
+    showGeneration(console, game.state.generation);
     edit({'5', kEnter, 'P', kSpace, '3', kEsc});
-    EXPECT_EQ(game.generation, 7);
+    EXPECT_EQ(game.state.generation, 7);
     EXPECT_EQ(textAt(12, 24, 4), "0007");
-    EXPECT_EQ(liveField.at(2, 5), 3);
+    EXPECT_EQ(game.liveField.at(2, 5), 3);
 }
 
 // Keeps, for every wait and every key read, the cell under the console
@@ -228,8 +228,8 @@ public:
 
 private:
     Moment now(char kind) {
-        int column = cursorColumn(), row = cursorRow();
-        return Moment{kind, screen().at(column, row), column, row, 0, 0};
+        int column = console.cursorColumn(), row = console.cursorRow();
+        return Moment{kind, console.model().at(column, row), column, row, 0, 0};
     }
 };
 
@@ -240,7 +240,7 @@ protected:
         watcher = WatchingKeyboard{};
         watcher.idlePollLimit = 60;
         setConsoleDevice(&watcher);
-        liveField.at(2, 4) = 3;
+        game.liveField.at(2, 4) = 3;
     }
     WatchingKeyboard watcher;
 };
@@ -255,7 +255,7 @@ TEST_F(EditorIdle, BlinksAnUnderscoreAndEveryPassEndsOnTheCellsOwnAt) {
         watcher.queueKeys({kEnter});
         watcher.queueKeyAfterPolls(kEsc, polls);
         runQueuedKeys();
-        ASSERT_EQ(game.modified, 1) << polls << " polls: the editor did not leave";
+        ASSERT_EQ(game.state.modified, 1) << polls << " polls: the editor did not leave";
 
         std::vector<WatchingKeyboard::Moment> waits;
         for (const auto& m : watcher.moments) {
@@ -302,8 +302,8 @@ TEST_F(EditorIdle, KeysAlreadyWaitingAreHandledWithoutAnyWait) {
     runQueuedKeys();
     for (const auto& m : watcher.moments) EXPECT_NE(m.kind, 'W');
     EXPECT_EQ(watcher.totalKeyWaitMs, 0);
-    EXPECT_EQ(liveField.at(2, 4), 5);
-    EXPECT_EQ(liveField.at(2, 5), 4);
+    EXPECT_EQ(game.liveField.at(2, 4), 5);
+    EXPECT_EQ(game.liveField.at(2, 5), 4);
 }
 
 }  // namespace

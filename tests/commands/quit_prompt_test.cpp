@@ -52,13 +52,13 @@ protected:
         for (int row = 1; row <= kScreenRows; ++row) {
             for (int column = 1; column <= kScreenColumns; ++column) ASSERT_EQ(cell(column, row).background, black);
         }
-        EXPECT_EQ(cursorColumn(), 1);
-        EXPECT_EQ(cursorRow(), 11);
+        EXPECT_EQ(console.cursorColumn(), 1);
+        EXPECT_EQ(console.cursorRow(), 11);
     }
 };
 
 TEST_F(QuitPrompt, StandsInTheSidePanelWhileTheRestStays) {
-    game.menuChoice = 11;
+    game.state.menuChoice = 11;
     runKeys({kEnter});  // " Lopetus        "; the script ends while the prompt waits
     const char* lines[] = {"LOPETETAANKO ???", "                ", "<ESC> LOPETTAA  ", "                ",
                            "MUUT NÄPPÄIMET  ", "PERUVAT         "};
@@ -72,26 +72,26 @@ TEST_F(QuitPrompt, StandsInTheSidePanelWhileTheRestStays) {
         }
     }
     for (int row : {1, 2, 9, 13, 23, 25}) EXPECT_EQ(textAt(60, row, 19), std::string(19, ' ')) << "the menu is gone, row " << row;
-    EXPECT_EQ(cursorColumn(), 60);
-    EXPECT_EQ(cursorRow(), 9);
+    EXPECT_EQ(console.cursorColumn(), 60);
+    EXPECT_EQ(console.cursorRow(), 9);
     EXPECT_EQ(textAt(25, 24, 34), cp("Valikko                           "));
     EXPECT_EQ(textAt(1, 1, 8), "ZENTILO ");
     EXPECT_EQ(textAt(12, 24, 4), "0000");
-    EXPECT_EQ(game.quitRequested, 0);
+    EXPECT_EQ(game.state.quitRequested, 0);
 }
 
 TEST_F(QuitPrompt, EscWithNothingModifiedWritesNoFileAndSaysFarewell) {
     keyboard.queueKeys({kEsc, kEsc, kEnter});
     runQueuedKeys();
-    EXPECT_EQ(game.quitRequested, 1);
+    EXPECT_EQ(game.state.quitRequested, 1);
     EXPECT_EQ(keyboard.pending(), 1u) << "the main loop ends at once";
     EXPECT_TRUE(dir->names().empty());
     expectFarewell();
 }
 
 TEST_F(QuitPrompt, AModifiedGameIsSavedBetweenTheClearingAndTheFarewell) {
-    game.modified = 1;
-    liveField.at(20, 10) = 3;
+    game.state.modified = 1;
+    game.liveField.at(20, 10) = 3;
     FakeFileCalls calls;
     // What the screen shows as each file is put in place.
     std::vector<std::string> titleRow, farewellRow;
@@ -109,7 +109,7 @@ TEST_F(QuitPrompt, AModifiedGameIsSavedBetweenTheClearingAndTheFarewell) {
     EXPECT_EQ(dir->readFile("zensave.fld")[(20 - 2) * 18 + (10 - 4)], 3);
     EXPECT_EQ(dir->readFile("zensave.cnf").size(), 10u);
     EXPECT_EQ(dir->readFile("zensave.gnr").size(), 2u);
-    EXPECT_EQ(game.modified, 1);
+    EXPECT_EQ(game.state.modified, 1);
     expectFarewell();
 }
 
@@ -125,18 +125,18 @@ class QuitPromptCancel : public QuitPrompt, public ::testing::WithParamInterface
 
 TEST_P(QuitPromptCancel, ByAnyOtherKeyWhichThenDoesNothingMore) {
     const CancelCase& c = GetParam();
-    game.menuChoice = static_cast<std::uint8_t>(c.from);
+    game.state.menuChoice = static_cast<std::uint8_t>(c.from);
     for (auto key : c.keys) keyboard.queueKeys({key});
     runQueuedKeys();
-    EXPECT_EQ(game.quitRequested, 0);
-    EXPECT_EQ(game.menuChoice, c.highlighted);
+    EXPECT_EQ(game.state.quitRequested, 0);
+    EXPECT_EQ(game.state.menuChoice, c.highlighted);
     for (int item = 1; item <= kMenuItems; ++item) {
         EXPECT_EQ(textAt(60, 2 * item + 1, 16), menuItemText(item)) << "item " << item;
         EXPECT_EQ(cell(60, 2 * item + 1).background, item == c.highlighted ? brown : blue) << "item " << item;
     }
     for (int row = 4; row <= 8; row += 2) EXPECT_EQ(textAt(60, row, 16), std::string(16, ' ')) << "row " << row;
     // Enter cancelled and did not also run the highlighted step.
-    EXPECT_EQ(game.generation, 0);
+    EXPECT_EQ(game.state.generation, 0);
     EXPECT_EQ(textAt(12, 24, 4), "0000");
     EXPECT_TRUE(dir->names().empty());
 }
