@@ -312,7 +312,7 @@ TEST_P(e2eSignalsCrash, RestoresTheTerminalAndDiesOfTheSameSignal) {
     EXPECT_TRUE(terminalRestored(*term));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, e2eSignalsCrash, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE),
+INSTANTIATE_TEST_SUITE_P(Signals, e2eSignalsCrash, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 using e2eSignals = SignalsTest;
@@ -324,6 +324,12 @@ TEST_F(e2eSignals, CtrlZRestoresAndStopsThenContinueRepaintsInRawModeAndCarriesO
     term->send("\x1a");
     ASSERT_TRUE(waitUntilStopped());
     EXPECT_TRUE(terminalRestored(*term));
+    // The shell's messages go below the picture: the cursor waits at the
+    // start of a blank bottom row, the picture scrolled up above it.
+    EXPECT_EQ(term->cursor(), std::make_pair(1, term->rows()));
+    EXPECT_EQ(term->text(1, term->rows(), 80), std::string(80, ' '));
+    EXPECT_EQ(term->text(1, 1, 8), std::string(8, ' ')) << "the title row has scrolled away";
+    EXPECT_EQ(term->text(61, 2, 14), "Uusi sukupolvi") << "the menu's first item, a row higher";
 
     // Meanwhile the shell writes over the screen.
     ProgramSide side(term->pid());

@@ -77,9 +77,9 @@ std::string VtermScreen::differenceFrom(const ScreenModel& model) const {
             }
         }
     }
-    if (console.cursorColumn() != model.cursorColumn() || console.cursorRow() != model.cursorRow()) {
+    if (cursorColumn() != model.cursorColumn() || cursorRow() != model.cursorRow()) {
         out << "cursor: want " << model.cursorColumn() << "," << model.cursorRow() << ", shown "
-            << console.cursorColumn() << "," << console.cursorRow();
+            << cursorColumn() << "," << cursorRow();
     }
     return out.str();
 }

@@ -27,8 +27,8 @@ public:
         bool blink;
     };
     Shown at(int column, int row) const;
-    int console.cursorColumn() const;
-    int console.cursorRow() const;
+    int cursorColumn() const;
+    int cursorRow() const;
 
     // Empty when the terminal shows the model exactly (glyphs, colours, blink,
     // cursor); otherwise the first difference, described.
