@@ -1,5 +1,5 @@
 # Installs the build into a fresh prefix and checks that the program, its help
-# text and its manual page land where they belong.
+# text and its manual page land where they belong, and nothing else does.
 # Run with -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=...
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -7,11 +7,19 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(path bin/zentilo share/zentilo/zentilo.txt share/man/man6/zentilo.6)
+set(expected bin/zentilo share/man/man6/zentilo.6 share/zentilo/zentilo.txt)
+foreach(path ${expected})
   if(NOT EXISTS ${PREFIX}/${path})
     message(FATAL_ERROR "missing from the install tree: ${path}")
   endif()
 endforeach()
+# Nothing else: the Debian package's own files (games/, share/doc/, the
+# gzipped manual page) belong to its install component only.
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${PREFIX} ${PREFIX}/*)
+list(SORT installed)
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "the install tree holds ${installed}, not just ${expected}")
+endif()
 execute_process(COMMAND ${PREFIX}/bin/zentilo --version RESULT_VARIABLE result
                 OUTPUT_VARIABLE version)
 if(NOT result EQUAL 0 OR NOT version MATCHES "^zentilo ")
