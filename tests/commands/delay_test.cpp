@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "program/menu.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"

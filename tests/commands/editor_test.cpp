@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "commands/editor.h"
+#include "console/colour.h"
+#include "console/console.h"
 #include "program/menu.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"
-#include "commands/editor.h"
 
 namespace zentilo {
 namespace {
@@ -18,6 +24,9 @@ namespace {
 using namespace testing;
 
 constexpr int kEditorItem = 6;
+
+// The number a cell of the screen model holds for a level's colour.
+std::uint8_t levelColourNumber(CellLevel level) { return static_cast<std::uint8_t>(colourNumber(levelColour(level))); }
 
 class Editor : public ProgramTest {
 protected:
@@ -39,6 +48,40 @@ protected:
     void edit(const std::vector<std::uint8_t>& codes) { runMenuItem(kEditorItem, codes); }
 
     std::pair<int, int> consoleCursor() const { return {console.cursorColumn(), console.cursorRow()}; }
+
+    // The screen as it stands, from now on shown on another device that also
+    // supplies the keys.
+    void showOn(ConsoleDevice& device) {
+        const ScreenModel shown = console.model();
+        console = Console(device);
+        console.model() = shown;
+    }
+};
+
+// A scripted keyboard that can run an action just before it hands over a
+// chosen key: the action sees the screen and the game as the key before left
+// them, and may change the console's state before the key is acted on.
+class ActingKeyboard : public ScriptedKeyboard {
+public:
+    void queueKeyAfterAction(std::uint8_t code, std::function<void()> action) {
+        actions_[reads_ + pending()] = std::move(action);
+        queueKeys({code});
+    }
+    std::uint8_t readKey() override {
+        std::uint8_t code = ScriptedKeyboard::readKey();
+        auto action = actions_.find(reads_++);
+        if (action != actions_.end()) {
+            action->second();
+            ++actionsRun;
+        }
+        return code;
+    }
+
+    int actionsRun = 0;
+
+private:
+    std::map<std::size_t, std::function<void()>> actions_;
+    std::size_t reads_ = 0;
 };
 
 TEST_F(Editor, PanelIsABlackOnLightGreyBlockOfNineteenLines) {
@@ -127,24 +170,35 @@ TEST_F(Editor, LevelKeysSetAndEnterCyclesTheCellUnderTheCursor) {
         keys.push_back(kEsc);
         edit(keys);
         EXPECT_EQ(game.liveField.at(3, 5), c.after) << c.what;
-        EXPECT_EQ(cell(3, 5), (Cell{'@', levelColour(c.after), false, blue})) << c.what;
+        EXPECT_EQ(cell(3, 5), (Cell{'@', levelColourNumber(c.after), false, blue})) << c.what;
         EXPECT_EQ(game.liveField.at(2, 4), 1) << c.what;
     }
 }
 
 TEST_F(Editor, SetCellLevelPaintsTheCellOnBlueAndLeavesTheCursorOnIt) {
-    edit({'P', 'P', 'M'});
-    // Whatever the colours and the cursor were, the cell is painted on the
-    // field's blue and the cursor stays on it.
-    console.setBackground(black);
-    console.moveCursor(70, 1);
-    setCellLevel(5);
-    EXPECT_EQ(cell(3, 6), (Cell{'@', lightCyan, false, blue}));
-    EXPECT_EQ(consoleCursor(), std::make_pair(3, 6));
-    EXPECT_EQ(game.liveField.at(3, 6), 5);
-    cycleCellLevel();
-    EXPECT_EQ(cell(3, 6), (Cell{'@', blue, false, blue}));
+    ActingKeyboard keys;
+    showOn(keys);
+    keys.queueKeys({kEnter, 'P', 'P', 'M'});
+    // Whatever the colours and the cursor were when the level key came, the
+    // cell is painted on the field's blue and the cursor stays on it.
+    keys.queueKeyAfterAction('5', [&] {
+        console.setBackground(black);
+        console.moveCursor(70, 1);
+    });
+    keys.queueKeyAfterAction(kEnter, [&] {
+        EXPECT_EQ(cell(3, 6), (Cell{'@', lightCyan, false, blue}));
+        EXPECT_EQ(consoleCursor(), std::make_pair(3, 6));
+        EXPECT_EQ(game.liveField.at(3, 6), 5);
+    });
+    keys.queueKeyAfterAction(kEsc, [&] {
+        EXPECT_EQ(cell(3, 6), (Cell{'@', blue, false, blue}));
+        EXPECT_EQ(consoleCursor(), std::make_pair(3, 6));
+        EXPECT_EQ(game.liveField.at(3, 6), 1);
+    });
+    runQueuedKeys();
+    EXPECT_EQ(keys.actionsRun, 3) << "the editor did not read every key";
     EXPECT_EQ(game.liveField.at(3, 6), 1);
+    EXPECT_EQ(game.state.modified, 1) << "the editor did not leave";
 }
 
 TEST_F(Editor, SpaceEmptiesTheWholeFieldAndKeepsTheCursor) {
@@ -172,13 +226,13 @@ TEST_F(Editor, EscAsFirstKeyLeavesTheFieldButMarksTheGameModified) {
     game.state.generation = 42;
     showGeneration(console, game.state.generation);
     const Field live = game.liveField, prior = game.priorField, start = game.startField;
-    const Settings before = settings;
+    const Settings before = game.settings;
     edit({kEsc});
     EXPECT_EQ(game.state.modified, 1);
     EXPECT_EQ(game.liveField.cells, live.cells);
     EXPECT_EQ(game.priorField.cells, prior.cells);
     EXPECT_EQ(game.startField.cells, start.cells);
-    EXPECT_EQ(0, std::memcmp(&settings, &before, sizeof settings));
+    EXPECT_EQ(0, std::memcmp(&game.settings, &before, sizeof game.settings));
     EXPECT_EQ(game.state.generation, 42);
     EXPECT_EQ(textAt(12, 24, 4), "0042");
     // The field is repainted, the menu is back with the main loop's highlight.
@@ -201,7 +255,8 @@ TEST_F(Editor, EditingLeavesTheCounterAlone) {
 }
 
 // Keeps, for every wait and every key read, the cell under the console
-// cursor as it was at that moment: what a terminal would show then.
+// cursor as it was at that moment: what a terminal would show then (the
+// console brings its device up to date before every wait and read).
 class WatchingKeyboard : public ScriptedKeyboard {
 public:
     struct Moment {
@@ -213,6 +268,10 @@ public:
     };
     std::vector<Moment> moments;
 
+    void present(ScreenModel& model) override {
+        ScriptedKeyboard::present(model);
+        shown_ = &model;
+    }
     void waitForKey(int milliseconds) override {
         Moment m = now('W');
         m.waitMs = milliseconds;
@@ -228,9 +287,15 @@ public:
 
 private:
     Moment now(char kind) {
-        int column = console.cursorColumn(), row = console.cursorRow();
-        return Moment{kind, console.model().at(column, row), column, row, 0, 0};
+        if (shown_ == nullptr) {
+            ADD_FAILURE() << "a wait or read before the screen was shown";
+            return Moment{kind, Cell{}, 0, 0, 0, 0};
+        }
+        int column = shown_->cursorColumn(), row = shown_->cursorRow();
+        return Moment{kind, shown_->at(column, row), column, row, 0, 0};
     }
+
+    const ScreenModel* shown_ = nullptr;
 };
 
 class EditorIdle : public Editor {
@@ -239,7 +304,7 @@ protected:
         Editor::SetUp();
         watcher = WatchingKeyboard{};
         watcher.idlePollLimit = 60;
-        setConsoleDevice(&watcher);
+        showOn(watcher);
         game.liveField.at(2, 4) = 3;
     }
     WatchingKeyboard watcher;

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "files/help_line_reader.h"
+#include "program/menu.h"
 #include "savefiles/fake_file_calls.h"
 #include "savefiles/files_fixture.h"
-#include "program/menu.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
-#include "files/help_line_reader.h"
 
 namespace zentilo {
 namespace {
@@ -114,8 +116,9 @@ protected:
     // The same in a new run of the program on the same files: a viewer
     // left waiting when a script ended cannot take further keys.
     int openAgain(std::initializer_list<std::uint8_t> keys) {
-        console.model() = ScreenModel{};
-        initWorld(game);
+        keyboard = ScriptedKeyboard{};
+        console = Console(keyboard);
+        game = Game{};
         startUp();
         game.state.menuChoice = 10;
         return open(keys);
@@ -209,7 +212,10 @@ TEST_F(HelpViewer, AnArrowTurnsTwoPages) {
     open({kExtended, kUp});
     expectPageRows(third);
     EXPECT_EQ(row(1), prompt());
-    EXPECT_EQ(game.state.lastKey, kUp);
+    // Both codes went to the viewer, which still waits: none is left, and the
+    // highlight did not move as the up code would move it in the menu.
+    EXPECT_EQ(keyboard.pending(), 0u);
+    EXPECT_EQ(game.state.menuChoice, 10);
 }
 
 // Open descriptors of the process, to see that the viewer closed its file.
@@ -229,7 +235,10 @@ TEST_F(HelpViewer, EscAtTheFirstPromptEndsItAndRepaintsTheScreen) {
     showGeneration(console, game.state.generation);
     const int descriptors = openDescriptors();
     open({kEsc});
-    EXPECT_EQ(game.state.lastKey, kEsc);
+    // The viewer took the ESC itself: no key is left, and the menu did not
+    // get it (there it would open the quit prompt).
+    EXPECT_EQ(keyboard.pending(), 0u);
+    EXPECT_EQ(game.state.quitRequested, 0);
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(textAt(1, 1, 8), "ZENTILO ");
     EXPECT_EQ(cell(1, 3).ch, 177);

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/limits.h"
+#include "console/console.h"
 #include "program/menu.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"
-#include "commands/limits.h"
 
 namespace zentilo {
 namespace {
@@ -27,12 +29,8 @@ struct Limits {
 std::ostream& operator<<(std::ostream& out, const Limits& l) {
     return out << int(l.l1) << "/" << int(l.l2) << "/" << int(l.l3) << "/" << int(l.l4);
 }
-Limits currentLimits() { return {game.settings.limit1, game.settings.limit2, game.settings.limit3, game.settings.limit4}; }
-void setLimits(const Limits& l) {
-    game.settings.limit1 = l.l1;
-    game.settings.limit2 = l.l2;
-    game.settings.limit3 = l.l3;
-    game.settings.limit4 = l.l4;
+Limits limitsOf(const Settings& settings) {
+    return {settings.limit1, settings.limit2, settings.limit3, settings.limit4};
 }
 
 // Screen rows of the five entries, by selector.
@@ -49,6 +47,14 @@ protected:
     // Opens the screen and types the keys; without a key that leaves, the
     // screen is still open afterwards, waiting for the next key.
     void openWith(const std::vector<std::uint8_t>& codes) { runMenuItem(kLimitsItem, codes); }
+
+    Limits currentLimits() const { return limitsOf(game.settings); }
+    void setLimits(const Limits& l) {
+        game.settings.limit1 = l.l1;
+        game.settings.limit2 = l.l2;
+        game.settings.limit3 = l.l3;
+        game.settings.limit4 = l.l4;
+    }
 
     // The selectors shown in yellow; every other entry must be light grey.
     std::vector<int> highlighted() const {
@@ -225,18 +231,23 @@ TEST_F(LimitsScreen, LeavingRedrawsTheMenuAndAlwaysMarksModified) {
 // key the screen has acted on.
 class OrderWatchingKeyboard : public ScriptedKeyboard {
 public:
+    explicit OrderWatchingKeyboard(const Settings& settings) : settings_(settings) {}
+
     std::uint8_t readKey() override {
         ++reads;
-        if (!(game.settings.limit1 >= 1 && game.settings.limit1 < game.settings.limit2 && game.settings.limit2 < game.settings.limit3 &&
-              game.settings.limit3 < game.settings.limit4 && game.settings.limit4 <= 44)) {
+        const Settings& s = settings_;
+        if (!(s.limit1 >= 1 && s.limit1 < s.limit2 && s.limit2 < s.limit3 && s.limit3 < s.limit4 && s.limit4 <= 44)) {
             if (broken.empty()) broken = "after " + std::to_string(reads - 1) + " keys: ";
-            broken += std::to_string(game.settings.limit1) + "/" + std::to_string(game.settings.limit2) + "/" +
-                      std::to_string(game.settings.limit3) + "/" + std::to_string(game.settings.limit4) + " ";
+            broken += std::to_string(s.limit1) + "/" + std::to_string(s.limit2) + "/" + std::to_string(s.limit3) + "/" +
+                      std::to_string(s.limit4) + " ";
         }
         return ScriptedKeyboard::readKey();
     }
     int reads = 0;
     std::string broken;
+
+private:
+    const Settings& settings_;
 };
 
 TEST_F(LimitsScreen, NoKeySequenceBreaksTheOrderOfValidLimits) {
@@ -252,15 +263,16 @@ TEST_F(LimitsScreen, NoKeySequenceBreaksTheOrderOfValidLimits) {
                    std::uint8_t(sorted[3])});
         const Limits start = currentLimits();
 
-        OrderWatchingKeyboard watcher;
-        setConsoleDevice(&watcher);
+        // The screen as it stands, shown on the watching device.
+        OrderWatchingKeyboard watcher(game.settings);
+        Console watched{watcher};
+        watched.model() = console.model();
         for (int i = 0; i < 200; ++i) watcher.queueKeys({keys[pickKey(random)]});
         // Enter on "POIS" leaves; the screen is opened again on the rest.
         try {
-            while (!watcher.empty()) runLimits(game, console);
+            while (!watcher.empty()) runLimits(game, watched);
         } catch (const ScriptExhausted&) {
         }
-        setConsoleDevice(&keyboard);
         ASSERT_EQ(watcher.broken, "") << "trial " << trial << " from " << start;
         ASSERT_GE(watcher.reads, 200) << "trial " << trial;
     }

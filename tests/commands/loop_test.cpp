@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/loop.h"
+#include "console/console.h"
 #include "program/menu.h"
+#include "screen/layout.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"
@@ -14,12 +18,12 @@ namespace zentilo {
 namespace {
 
 using namespace testing;
+using layout::kPanelColumn;
 
 class LoopCommand : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        keyboard = ScriptedKeyboard{};  // fresh counters for every case
         startUp();
         game.state.menuChoice = 2;
     }
@@ -90,7 +94,7 @@ public:
         ScriptedKeyboard::present(model);
         shown = counterOf(model);
     }
-    bool console.keyWaiting() override {
+    bool keyWaiting() override {
         seenAtKeyTests.push_back(shown);
         return ScriptedKeyboard::keyWaiting();
     }
@@ -107,13 +111,14 @@ private:
 };
 
 TEST_F(LoopCommand, EveryGenerationIsShownBeforeTheNextKeyTest) {
+    // The start-up screen, shown on a watching device instead.
     WatchingKeyboard watching;
-    setConsoleDevice(&watching);
+    Console watched{watching};
+    watched.model() = console.model();
     watching.queueKeyAfterPolls('x', 3);
-    runLoop(game, console);
+    runLoop(game, watched);
     EXPECT_EQ(watching.seenAtKeyTests, (std::vector<std::string>{"0000", "0001", "0002", "0003"}));
     EXPECT_TRUE(watching.empty());
-    setConsoleDevice(&keyboard);
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/options.h"
 #include "program/menu.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"
-#include "commands/options.h"
 
 namespace zentilo {
 namespace {
@@ -25,12 +26,6 @@ struct Flags {
 std::ostream& operator<<(std::ostream& out, const Flags& f) {
     return out << int(f.leftRight) << "/" << int(f.topBottom) << "/" << int(f.self);
 }
-Flags currentFlags() { return {game.settings.joinLeftRight, game.settings.joinTopBottom, game.settings.countSelf}; }
-void setFlags(const Flags& f) {
-    game.settings.joinLeftRight = f.leftRight;
-    game.settings.joinTopBottom = f.topBottom;
-    game.settings.countSelf = f.self;
-}
 
 class OptionsScreen : public ProgramTest {
 protected:
@@ -43,6 +38,15 @@ protected:
     // Opens the screen and answers with the codes; with fewer than three the
     // screen still waits for the next answer afterwards.
     void answer(const std::vector<std::uint8_t>& codes) { runMenuItem(kOptionsItem, codes); }
+
+    Flags currentFlags() const {
+        return {game.settings.joinLeftRight, game.settings.joinTopBottom, game.settings.countSelf};
+    }
+    void setFlags(const Flags& f) {
+        game.settings.joinLeftRight = f.leftRight;
+        game.settings.joinTopBottom = f.topBottom;
+        game.settings.countSelf = f.self;
+    }
 
     // The panel's rows from row 3 on, yellow on black.
     void expectRows(const std::vector<const char*>& rows, const std::string& what) const {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "console/screen_model.h"
+#include "program/menu.h"
 #include "savefiles/fake_file_calls.h"
 #include "savefiles/files_fixture.h"
-#include "program/menu.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 

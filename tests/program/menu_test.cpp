@@ -1,7 +1,11 @@
 // The main menu's highlight and the restore command.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "commands/restore.h"
 #include "program/menu.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"

@@ -43,6 +43,11 @@ std::string damagedField() {
     return bytes;
 }
 
+// A field cell as drawField paints a level.
+Cell fieldCell(CellLevel level) {
+    return Cell{'@', static_cast<std::uint8_t>(colourNumber(levelColour(level))), false, blue};
+}
+
 bool isDamaged(int column, int row) {
     for (const DamagedCell& c : kDamagedCells) {
         if (c.column == column && c.row == row) return true;
@@ -65,13 +70,13 @@ protected:
     void expectFieldPainted(const char* when) const {
         for (int column = kFirstColumn; column <= kLastColumn; ++column) {
             for (int row = kFirstRow; row <= kLastRow; ++row) {
-                ASSERT_EQ(cell(column, row), (Cell{'@', levelColour(game.liveField.at(column, row)), false, blue}))
+                ASSERT_EQ(cell(column, row), fieldCell(game.liveField.at(column, row)))
                     << when << ": cell " << column << "," << row;
             }
         }
     }
 
-    static void expectLevelsInRange(const char* when) {
+    void expectLevelsInRange(const char* when) const {
         for (int column = kFirstColumn; column <= kLastColumn; ++column) {
             for (int row = kFirstRow; row <= kLastRow; ++row) {
                 CellLevel level = game.liveField.at(column, row);
@@ -82,7 +87,7 @@ protected:
 };
 
 TEST_F(DamagedSave, LoadsAsItStandsAndPaintsTheOddLevelsRed) {
-    EXPECT_EQ(std::memcmp(&settings, kDamagedSettings.data(), sizeof settings), 0);
+    EXPECT_EQ(std::memcmp(&game.settings, kDamagedSettings.data(), sizeof game.settings), 0);
     EXPECT_EQ(std::string(game.liveField.cells.begin(), game.liveField.cells.end()), damagedField());
     expectFieldPainted("after the load");
     for (const DamagedCell& c : kDamagedCells) {

@@ -2,6 +2,7 @@
 
 #include "console/program_exit.h"
 #include "console/screen_model.h"
+#include "program/main_program.h"
 
 namespace zentilo::testing {
 
@@ -18,7 +19,7 @@ void FilesTest::TearDown() {
 
 int FilesTest::exitStatusOf(const std::function<void()>& step) {
     try {
-        step();
+        stopOnFailedFileOperation(console, step);
     } catch (const ProgramExit& exit) {
         return exit.status;
     }

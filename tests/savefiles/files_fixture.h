@@ -17,9 +17,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the step; the exit status when it stopped the program, -1 when it
-    // returned.
-    static int exitStatusOf(const std::function<void()>& step);
+    // Runs the step as the program runs its work, so that a failed file
+    // operation in it writes its "Runtime error" line on the console and
+    // stops; the exit status of a stop, -1 when the step returned.
+    int exitStatusOf(const std::function<void()>& step);
     // Queues the keys and runs main-loop passes as runKeys does; the exit
     // status of a stop, or -1 when there was none.
     int runKeysToStop(std::initializer_list<std::uint8_t> codes);

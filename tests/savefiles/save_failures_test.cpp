@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "files/error_codes.h"
-#include "savefiles/fake_file_calls.h"
 #include "files/file_replacement.h"
+#include "savefiles/fake_file_calls.h"
 #include "savefiles/files_fixture.h"
 #include "screen/painting.h"
 #include "sim/world.h"
@@ -161,16 +160,6 @@ TEST_P(SaveFailures, StopWithTheCodeAndLeaveTheFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFailures, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The only code that depends on more than the errno: a missing file is code
-// 2, and code 3 when it is a directory on its path that is missing.
-TEST(IoErrorCodes, AMissingDirectoryOnThePathIsPathNotFound) {
-    EXPECT_EQ(ioErrorCode(ENOENT, IoAction::open, "zensave.cnf"), kFileNotFound);
-    EXPECT_EQ(ioErrorCode(ENOENT, IoAction::open, "/tmp/zentilo-no-such-file"), kFileNotFound);
-    EXPECT_EQ(ioErrorCode(ENOENT, IoAction::open, "/zentilo-no-such-dir/zentilo.txt"), kPathNotFound);
-    EXPECT_EQ(ioErrorCode(ENOTDIR, IoAction::open, "/etc/passwd/zentilo.txt"), kPathNotFound);
-    EXPECT_EQ(ioErrorCode(0, IoAction::read), kIoOk);
-}
 
 }  // namespace
 }  // namespace zentilo

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/load.h"
 #include "savefiles/files_fixture.h"
 #include "savefiles/save_set.h"
-#include "program/main_program.h"
-#include "program/menu.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 
@@ -26,6 +26,11 @@ const std::vector<std::string> kSaveFileNames = {"zensave.cnf", "zensave.fld", "
 // The byte of the field file that holds a cell, counted as the file runs:
 // down each column from the top, the columns from the left.
 std::size_t fieldOffset(int column, int row) { return static_cast<std::size_t>((column - 2) * 18 + (row - 4)); }
+
+// A field cell as drawField paints a level.
+Cell fieldCell(CellLevel level) {
+    return Cell{'@', static_cast<std::uint8_t>(colourNumber(levelColour(level))), false, blue};
+}
 
 class SaveBytes : public FilesTest {
 protected:
@@ -64,14 +69,10 @@ TEST_F(SaveBytes, FieldColumnByColumnAndCounterLittleEndian) {
     };
     for (const Case& c : counters) {
         game.state.generation = c.generation;
-        ScreenModel before = console.model();
+        // The save set is written from the game alone: it has no console to
+        // paint on.
         writeSaveSet(game);
         EXPECT_EQ(dir->readFile("zensave.gnr"), c.bytes) << c.generation;
-        for (int row = 1; row <= kScreenRows; ++row) {
-            for (int column = 1; column <= kScreenColumns; ++column) {
-                ASSERT_EQ(console.model().at(column, row), before.at(column, row)) << "the save painted at " << column << "," << row;
-            }
-        }
     }
     std::string field = dir->readFile("zensave.fld");
     ASSERT_EQ(field.size(), 990u);
@@ -161,25 +162,25 @@ protected:
 };
 
 TEST_F(Load, ASaveLoadedInALaterRunGivesBackSettingsFieldAndCounter) {
-    settings = Settings{5, 10, 20, 40, 12, {9, 8}, 1, 0, 1};
+    game.settings = Settings{5, 10, 20, 40, 12, {9, 8}, 1, 0, 1};
     for (int column = 2; column <= 56; ++column) {
         for (int row = 4; row <= 21; ++row) game.liveField.at(column, row) = static_cast<CellLevel>(1 + (column * 3 + row) % 5);
     }
     game.state.generation = 1234;
     writeSaveSet(game);
-    const Settings savedSettings = settings;
+    const Settings savedSettings = game.settings;
     const Field savedField = game.liveField;
 
     startAgain();
     game.state.menuChoice = 9;
     runKeys({kEnter});
-    EXPECT_EQ(std::memcmp(&settings, &savedSettings, sizeof settings), 0);
+    EXPECT_EQ(std::memcmp(&game.settings, &savedSettings, sizeof game.settings), 0);
     EXPECT_EQ(game.liveField.cells, savedField.cells);
     EXPECT_EQ(game.state.generation, 1234);
     EXPECT_EQ(textAt(12, 24, 4), "1234");
     // The field is painted.
-    EXPECT_EQ(cell(2, 4), (Cell{'@', levelColour(savedField.at(2, 4)), false, blue}));
-    EXPECT_EQ(cell(56, 21), (Cell{'@', levelColour(savedField.at(56, 21)), false, blue}));
+    EXPECT_EQ(cell(2, 4), fieldCell(savedField.at(2, 4)));
+    EXPECT_EQ(cell(56, 21), fieldCell(savedField.at(56, 21)));
     EXPECT_EQ(game.state.modified, 0);
     EXPECT_EQ(game.state.menuChoice, 9);
 }
@@ -251,7 +252,7 @@ TEST_F(Load, ShowsLoadingAndLeavesTheRestAlone) {
     game.startField.at(5, 5) = 3;
     game.priorField.at(6, 6) = 4;
     game.state.menuChoice = 4;
-    drawMenuItem(console, 4, 1);
+    drawMenuItem(console, 4, true);
     loadGame(game, console);
     EXPECT_EQ(textAt(25, 24, 34), cp("Lataan...                         "));
     EXPECT_EQ(cell(60, 9).background, brown) << "the side panel is not repainted";

@@ -1,7 +1,8 @@
 // The whole fixed screen after start-up, cell by cell.
 #include <gtest/gtest.h>
 
-#include "program/menu.h"
+#include "console/console.h"
+#include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 #include "support/program_fixture.h"
@@ -9,9 +10,9 @@
 namespace zentilo {
 namespace {
 
-using testing::cp;
+using namespace testing;
 
-class TitleScreen : public testing::ProgramTest {
+class TitleScreen : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -103,39 +104,42 @@ TEST_F(TitleScreen, EverythingElseIsBlankOnBlack) {
     }
 }
 
+// The counter as the step and the load keep it (a value above 9999 starts
+// again from 0), and as showGeneration paints the kept value.
 TEST(GenerationCounter, ShowsFourDigitsAndResetsAbove9999) {
     struct Case {
         std::int16_t generation;
         const char* shown;
         std::int16_t after;
     };
-    testing::ScriptedKeyboard keyboard;
-    setConsoleDevice(&keyboard);
+    ScriptedKeyboard keyboard;
+    Console console(keyboard);
     for (const Case& c : {Case{7, "0007", 7}, Case{56, "0056", 56}, Case{999, "0999", 999},
                           Case{9999, "9999", 9999}, Case{10000, "0000", 0}, Case{32767, "0000", 0},
                           Case{-5, "000-5", -5}, Case{-1234, "000-1234", -1234}}) {
         console.model() = ScreenModel{};
-        game.state.generation = c.generation;
-        showGeneration(console, game.state.generation);
+        const std::int16_t kept = keptInCounter(c.generation);
+        EXPECT_EQ(kept, c.after) << c.generation;
+        showGeneration(console, kept);
         std::string shown;
         for (int column = 12; column < 12 + static_cast<int>(std::string_view(c.shown).size()); ++column) {
             shown.push_back(static_cast<char>(console.model().at(column, 24).ch));
         }
         EXPECT_EQ(shown, c.shown) << c.generation;
-        EXPECT_EQ(game.state.generation, c.after) << c.generation;
     }
-    setConsoleDevice(nullptr);
 }
 
 TEST(StatusTexts, AllAre34CharactersAndCoverEachOther) {
-    for (std::uint8_t code : {1, 2, 4, 5, 6, 8}) EXPECT_EQ(statusText(code).size(), 34u) << int(code);
+    for (StatusCode code : {StatusCode::menu, StatusCode::blank, StatusCode::loop, StatusCode::editor,
+                            StatusCode::generating, StatusCode::loading}) {
+        EXPECT_EQ(statusText(code).size(), 34u) << int(code);
+    }
     EXPECT_EQ(statusText(StatusCode::blank), std::string(34, ' '));
 }
 
 TEST(PanelLine, OnRow25TheCursorStaysBehindTheText) {
-    testing::ScriptedKeyboard keyboard;
-    setConsoleDevice(&keyboard);
-    console.model() = ScreenModel{};
+    ScriptedKeyboard keyboard;
+    Console console(keyboard);
     console.moveCursor(60, 24);
     panelLine(console, "ab");
     EXPECT_EQ(console.cursorColumn(), 60);
@@ -143,7 +147,6 @@ TEST(PanelLine, OnRow25TheCursorStaysBehindTheText) {
     panelLine(console, "cd");
     EXPECT_EQ(console.cursorColumn(), 62);
     EXPECT_EQ(console.cursorRow(), 25);
-    setConsoleDevice(nullptr);
 }
 
 }  // namespace

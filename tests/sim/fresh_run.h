@@ -1,6 +1,8 @@
 #pragma once
 // A program as it stands right after start, random generator included, for
-// the tests that check fields against the fixed sequence of generated fields.
+// the tests that check fields against the fixed sequence of generated fields:
+// the fixture's fresh game holds its generator at seed 0, where every run of
+// the program starts.
 #include <array>
 
 #include "sim/random_field.h"
@@ -9,13 +11,7 @@
 
 namespace zentilo::testing {
 
-class FreshRun : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        game.random.randomSeed = 0;  // the program never does this: every run starts at 0
-    }
-};
+class FreshRun : public ProgramTest {};
 
 // How many cells hold each level 1-5; index 0 counts every other level.
 inline std::array<int, 6> levelTotals(const Field& field) {

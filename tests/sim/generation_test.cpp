@@ -9,10 +9,13 @@
 #include <random>
 #include <vector>
 
-#include "program/menu.h"
+#include "commands/generator.h"
+#include "commands/restore.h"
+#include "commands/step.h"
 #include "screen/painting.h"
 #include "sim/fresh_run.h"
 #include "sim/random_field.h"
+#include "sim/reference_rule.h"
 #include "sim/world.h"
 
 namespace zentilo {
@@ -22,7 +25,7 @@ using namespace testing;
 
 class GenerationStep : public FreshRun {
 protected:
-    static void steps(int count) {
+    void steps(int count) {
         for (int i = 0; i < count; ++i) nextGeneration(game, console);
     }
 };
@@ -40,8 +43,8 @@ TEST_F(GenerationStep, OneDefaultStepOfTheFirstGeneratedField) {
 // A cell of level 2 on a field of 1s, with limits that make its total show:
 // it stays 2 only when the total is exactly `total`, falls to 1 below it and
 // rises to 3 above it (its own level does not count).
-std::function<void()> probeTotal(int column, int row, int total) {
-    return [=] {
+std::function<void(Game&)> probeTotal(int column, int row, int total) {
+    return [=](Game& game) {
         game.liveField.at(column, row) = 2;
         game.settings.limit1 = static_cast<std::uint8_t>(total);
         game.settings.limit2 = static_cast<std::uint8_t>(total + 1);
@@ -50,11 +53,11 @@ std::function<void()> probeTotal(int column, int row, int total) {
     };
 }
 
-std::function<void()> joins(std::uint8_t flag, std::function<void()> then) {
-    return [=] {
+std::function<void(Game&)> joins(std::uint8_t flag, std::function<void(Game&)> then) {
+    return [=](Game& game) {
         game.settings.joinLeftRight = flag;
         game.settings.joinTopBottom = flag;
-        then();
+        then(game);
     };
 }
 
@@ -66,31 +69,31 @@ TEST_F(GenerationStep, Rules) {
     struct Case {
         const char* what;
         CellLevel fill;
-        std::function<void()> setUp;
+        std::function<void(Game&)> setUp;
         int steps;
         std::vector<Expect> cells;
         int others;  // the level of every cell not listed, -1 when not checked
     };
-    const auto nothing = [] {};
+    const auto nothing = [](Game&) {};
     const Case cases[] = {
         {"all 1 stays 1 (total 8, 0 clamps to 1)", 1, nothing, 1, {}, 1},
-        {"all 1 stays 1 with countSelf (total 9)", 1, [] { game.settings.countSelf = 1; }, 1, {}, 1},
-        {"any non-zero countSelf counts", 1, [] { game.settings.countSelf = 200; }, 1, {}, 1},
+        {"all 1 stays 1 with countSelf (total 9)", 1, [](Game& game) { game.settings.countSelf = 1; }, 1, {}, 1},
+        {"any non-zero countSelf counts", 1, [](Game& game) { game.settings.countSelf = 200; }, 1, {}, 1},
         {"all 2 becomes 3 (total 16)", 2, nothing, 1, {}, 3},
         {"then 2 again (total 24)", 2, nothing, 2, {}, 2},
         {"and 3 again", 2, nothing, 3, {}, 3},
-        {"lone 5, step 1", 1, [] { game.liveField.at(30, 12) = 5; }, 1, {{30, 12, 4}}, 1},
-        {"lone 5, step 2", 1, [] { game.liveField.at(30, 12) = 5; }, 2, {{30, 12, 3}}, 1},
-        {"lone 5, step 3", 1, [] { game.liveField.at(30, 12) = 5; }, 3, {{30, 12, 2}}, 1},
-        {"lone 5, step 4", 1, [] { game.liveField.at(30, 12) = 5; }, 4, {}, 1},
+        {"lone 5, step 1", 1, [](Game& game) { game.liveField.at(30, 12) = 5; }, 1, {{30, 12, 4}}, 1},
+        {"lone 5, step 2", 1, [](Game& game) { game.liveField.at(30, 12) = 5; }, 2, {{30, 12, 3}}, 1},
+        {"lone 5, step 3", 1, [](Game& game) { game.liveField.at(30, 12) = 5; }, 3, {{30, 12, 2}}, 1},
+        {"lone 5, step 4", 1, [](Game& game) { game.liveField.at(30, 12) = 5; }, 4, {}, 1},
         {"5 in the rising band stays 5", 1,
-         [] {
+         [](Game& game) {
              game.liveField.at(10, 10) = 5;
              game.liveField.at(9, 10) = 4;
              game.liveField.at(11, 10) = 4;
          },
          1, {{10, 10, 5}}, -1},
-        {"1 in the upper falling band stays 1 (total 24)", 3, [] { game.liveField.at(10, 10) = 1; }, 1,
+        {"1 in the upper falling band stays 1 (total 24)", 3, [](Game& game) { game.liveField.at(10, 10) = 1; }, 1,
          {{10, 10, 1}}, -1},
         {"joins off: corner total 3", 1, joins(0, probeTotal(2, 4, 3)), 1, {{2, 4, 2}}, -1},
         {"joins off: other corner total 3", 1, joins(0, probeTotal(56, 21, 3)), 1, {{56, 21, 2}}, -1},
@@ -99,38 +102,38 @@ TEST_F(GenerationStep, Rules) {
         {"joins off: inner total 8", 1, joins(0, probeTotal(30, 12, 8)), 1, {{30, 12, 2}}, -1},
         {"join flags of 2 do not join", 1, joins(2, probeTotal(2, 4, 3)), 1, {{2, 4, 2}}, -1},
         {"only left-right joined: corner total 5", 1,
-         [] {
+         [](Game& game) {
              game.settings.joinTopBottom = 0;
-             probeTotal(2, 4, 5)();
+             probeTotal(2, 4, 5)(game);
          },
          1, {{2, 4, 2}}, -1},
         {"joins on: the corner reads exactly its 8 torus neighbours", 0,
-         [] {
+         [](Game& game) {
              // Distinct weights: any neighbour missed, read twice or read
              // from the wrong place changes the total of 227.
              const Expect weights[] = {{56, 21, 1}, {56, 4, 2}, {56, 5, 4}, {2, 21, 8},
                                        {2, 5, 16}, {3, 21, 32}, {3, 4, 64}, {3, 5, 100}};
              for (const auto& w : weights) game.liveField.at(w.column, w.row) = w.level;
-             probeTotal(2, 4, 227)();
+             probeTotal(2, 4, 227)(game);
          },
          1, {{2, 4, 2}}, -1},
         {"limits out of order: 16 < limit1 30 already lowers", 2,
-         [] {
+         [](Game& game) {
              game.settings.limit1 = 30;
              game.settings.limit2 = 10;
          },
          1, {}, 1},
-        {"loaded level 0 below limit1: 255 clamps to 5", 1, [] { game.liveField.at(10, 10) = 0; }, 1,
+        {"loaded level 0 below limit1: 255 clamps to 5", 1, [](Game& game) { game.liveField.at(10, 10) = 0; }, 1,
          {{10, 10, 5}}, -1},
         {"loaded level 255 in the rising band: 0 clamps to 1", 1,
-         [] {
+         [](Game& game) {
              game.liveField.at(30, 10) = 255;
              game.liveField.at(29, 10) = 4;
              game.liveField.at(31, 10) = 4;
          },
          1, {{30, 10, 1}}, -1},
         {"the total wraps at 256: 270 counts as 14 and rises", 1,
-         [] {
+         [](Game& game) {
              game.liveField.at(30, 10) = 2;
              game.liveField.at(29, 10) = 255;
              game.liveField.at(31, 10) = 4;
@@ -142,7 +145,7 @@ TEST_F(GenerationStep, Rules) {
     for (const Case& c : cases) {
         SetUp();
         game.liveField.fill(c.fill);
-        c.setUp();
+        c.setUp(game);
         steps(c.steps);
         Field want = game.liveField;
         if (c.others >= 0) want.fill(static_cast<CellLevel>(c.others));
@@ -177,15 +180,15 @@ TEST_F(GenerationStep, StepsFromZeroTakeTheStartSnapshot) {
     };
     const Case cases[] = {
         {"after start", [] {}},
-        {"after the generator", [] {
+        {"after the generator", [this] {
              steps(3);
              generateField(game, console);
          }},
-        {"after a restore", [] {
+        {"after a restore", [this] {
              steps(3);
              restoreStartField(game, console);
          }},
-        {"after the wrap from 9999", [] {
+        {"after the wrap from 9999", [this] {
              game.state.generation = 9999;
              nextGeneration(game, console);
          }},
@@ -231,40 +234,37 @@ TEST(ComputePass, EqualsNewLevelOnRandomFieldsAndSettings) {
     auto pick = [&](std::initializer_list<std::uint8_t> values) {
         return values.begin()[random() % values.size()];
     };
-    const Settings saved = settings;
-    const Field savedPrior = game.priorField, savedLive = game.liveField;
+    Settings settings{};
+    Field prior{}, next{};
     for (int trial = 0; trial < 400; ++trial) {
         const bool anyLevel = trial % 2 == 0;
-        for (auto& level : game.priorField.cells) level = anyLevel ? byte() : static_cast<std::uint8_t>(random() % 7);
-        game.settings.limit1 = byte();
-        game.settings.limit2 = byte();
-        game.settings.limit3 = byte();
-        game.settings.limit4 = byte();
+        for (auto& level : prior.cells) level = anyLevel ? byte() : static_cast<std::uint8_t>(random() % 7);
+        settings.limit1 = byte();
+        settings.limit2 = byte();
+        settings.limit3 = byte();
+        settings.limit4 = byte();
         if (trial % 3 == 0) {  // small limits, so that every band is reached
-            game.settings.limit1 = static_cast<std::uint8_t>(random() % 45);
-            game.settings.limit2 = static_cast<std::uint8_t>(random() % 45);
-            game.settings.limit3 = static_cast<std::uint8_t>(random() % 45);
-            game.settings.limit4 = static_cast<std::uint8_t>(random() % 45);
+            settings.limit1 = static_cast<std::uint8_t>(random() % 45);
+            settings.limit2 = static_cast<std::uint8_t>(random() % 45);
+            settings.limit3 = static_cast<std::uint8_t>(random() % 45);
+            settings.limit4 = static_cast<std::uint8_t>(random() % 45);
         }
-        game.settings.countSelf = pick({0, 0, 1, byte()});
-        game.settings.joinLeftRight = pick({0, 1, 1, 2, 255, byte()});
-        game.settings.joinTopBottom = pick({0, 1, 1, 2, 255, byte()});
-        game.liveField.fill(99);
-        computeNextField(game.priorField, game.settings, game.liveField);
+        settings.countSelf = pick({0, 0, 1, byte()});
+        settings.joinLeftRight = pick({0, 1, 1, 2, 255, byte()});
+        settings.joinTopBottom = pick({0, 1, 1, 2, 255, byte()});
+        next.fill(99);
+        computeNextField(prior, settings, next);
         for (int column = kFirstColumn; column <= kLastColumn; ++column) {
             for (int row = kFirstRow; row <= kLastRow; ++row) {
-                const auto want = clampLevel(newLevel(game.priorField, game.settings, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)));
-                ASSERT_EQ(game.liveField.at(column, row), want)
+                const auto want = clampLevel(newLevel(prior, settings, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)));
+                ASSERT_EQ(next.at(column, row), want)
                     << "trial " << trial << " cell " << column << "," << row << " limits "
-                    << int(game.settings.limit1) << " " << int(game.settings.limit2) << " " << int(game.settings.limit3) << " "
-                    << int(game.settings.limit4) << " self " << int(game.settings.countSelf) << " joins "
-                    << int(game.settings.joinLeftRight) << " " << int(game.settings.joinTopBottom);
+                    << int(settings.limit1) << " " << int(settings.limit2) << " " << int(settings.limit3) << " "
+                    << int(settings.limit4) << " self " << int(settings.countSelf) << " joins "
+                    << int(settings.joinLeftRight) << " " << int(settings.joinTopBottom);
             }
         }
     }
-    settings = saved;
-    game.priorField = savedPrior;
-    game.liveField = savedLive;
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <array>
 
-#include "program/menu.h"
+#include "commands/generator.h"
+#include "commands/restore.h"
+#include "commands/step.h"
 #include "screen/painting.h"
 #include "sim/fresh_run.h"
 #include "sim/generation.h"
@@ -54,10 +56,10 @@ TEST_F(RandomField, TheSecondFieldIsUntouchedByWhatHappensBetween) {
 }
 
 TEST_F(RandomField, RandomBelowZeroGivesZeroAndStillDraws) {
-    EXPECT_EQ(randomBelow(0), 0);
+    EXPECT_EQ(game.random.randomBelow(0), 0);
     EXPECT_EQ(game.random.randomSeed, 1u);
     // The seed is now 134775814, whose upper 16 bits are 2056.
-    EXPECT_EQ(randomBelow(65535), 2056);
+    EXPECT_EQ(game.random.randomBelow(65535), 2056);
 }
 
 }  // namespace
