@@ -18,13 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/load.h"
 #include "console/console.h"
 #include "console/console_device.h"
 #include "console/program_exit.h"
 #include "terminal/terminal_clip.h"
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_renderer.h"
-#include "savefiles/save_set.h"
 #include "program/main_program.h"
 #include "sim/world.h"
 
@@ -85,7 +85,7 @@ void writeFile(const char* name, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool limitsInOrder() {
+bool limitsInOrder(const Settings& settings) {
     return 1 <= settings.limit1 && settings.limit1 < settings.limit2 && settings.limit2 < settings.limit3 &&
            settings.limit3 < settings.limit4 && settings.limit4 <= 44;
 }
@@ -130,23 +130,24 @@ bool parse(std::string_view input, SaveSet& set) {
     return true;
 }
 
-bool fieldInRange() {
-    for (CellLevel level : liveField.cells) {
+bool fieldInRange(const Field& field) {
+    for (CellLevel level : field.cells) {
         if (level < 1 || level > 5) return false;
     }
     return true;
 }
 
-void runPasses() {
-    const bool orderedAtStart = limitsInOrder();
-    while (game.quitRequested == 0) {
-        const std::int16_t generationBefore = game.generation;
-        runMainLoopPass();
+void runPasses(Game& game, Console& console) {
+    const bool orderedAtStart = limitsInOrder(game.settings);
+    while (game.state.quitRequested == 0) {
+        const std::int16_t generationBefore = game.state.generation;
+        runMainLoopPass(game, console);
         // Items 1 and 2 step the field; nothing else in the same pass touches
         // it, and a step always moves the counter.
-        const bool stepped = (game.menuChoice == 1 || game.menuChoice == 2) && game.generation != generationBefore;
-        if (stepped) check(fieldInRange());
-        if (orderedAtStart) check(limitsInOrder());
+        const bool stepped = (game.state.menuChoice == 1 || game.state.menuChoice == 2) &&
+                             game.state.generation != generationBefore;
+        if (stepped) check(fieldInRange(game.liveField));
+        if (orderedAtStart) check(limitsInOrder(game.settings));
     }
 }
 
@@ -205,17 +206,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFile("zensave.fld", set.fieldBytes);
     writeFile("zensave.gnr", set.counterBytes);
 
+    // A keyboard, a console and a game of this input's own: nothing is left
+    // over from the inputs before it, the generator's sequence included.
     FuzzKeyboard keyboard(set.keys, set.columns, set.rows);
-    screen() = ScreenModel{};
-    setConsoleDevice(&keyboard);
+    Console console(keyboard);
+    Game game;
     try {
-        startUp();
-        loadGame();
-        runPasses();
+        stopOnFailedFileOperation(console, [&] {
+            startUp(game, console);
+            loadGame(game, console);
+            runPasses(game, console);
+        });
     } catch (const KeysRunOut&) {
     } catch (const ProgramExit&) {
         // A file error ends the program as it would on a terminal.
     }
-    setConsoleDevice(nullptr);
     return 0;
 }

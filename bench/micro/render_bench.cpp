@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_renderer.h"
+#include "sim/world.h"
 #include "field_sequences.h"
 
 namespace {
@@ -21,13 +22,14 @@ constexpr int kGenerations = 200;
 
 // The screen at the start and after each generation.
 std::vector<ScreenModel> recordSequence(FieldSequence sequence) {
-    setConsoleDevice(nullptr);
-    startSequence(sequence);
-    std::vector<ScreenModel> screens{screen()};
-    screen().forgetEffects();
+    ModelOnlyDevice device;
+    Console console(device);
+    Game game = startSequence(console, sequence);
+    std::vector<ScreenModel> screens{console.model()};
+    console.model().forgetEffects();
     for (int i = 0; i < kGenerations; ++i) {
-        stepSequence();
-        screens.push_back(screen());
+        stepSequence(game, console);
+        screens.push_back(console.model());
     }
     return screens;
 }

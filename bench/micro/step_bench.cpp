@@ -1,45 +1,55 @@
 // The generation step, in time per generation: the compute pass alone, the
 // cell-by-cell rule it replaces, and the whole step with its painting into the
-// screen model. No console device is set, so painting only touches the model.
+// screen model. The console's device shows nothing, so painting only touches
+// the model.
 #include <benchmark/benchmark.h>
 
+#include "commands/generator.h"
+#include "commands/step.h"
+#include "console/console.h"
+#include "field_sequences.h"
 #include "sim/generation.h"
-#include "sim/random_field.h"
+#include "sim/reference_rule.h"
 #include "sim/world.h"
 
 namespace {
 
 using namespace zentilo;
+using zentilo::bench::ModelOnlyDevice;
 
-// The first generated field of a run, with the default settings.
-void startFromGeneratedField() {
-    initWorld();
-    setDefaultSettings();
-    randomSeed = 0;
-    generateField();
-    priorField = liveField;
+// The first generated field of a fresh game, with the default settings.
+Game startFromGeneratedField(Console& console) {
+    Game game;
+    generateField(game, console);
+    game.priorField = game.liveField;
+    return game;
 }
 
 void BM_ComputePass(benchmark::State& state) {
-    startFromGeneratedField();
+    ModelOnlyDevice device;
+    Console console(device);
+    Game game = startFromGeneratedField(console);
     for (auto _ : state) {
-        computeNextField();
-        benchmark::DoNotOptimize(liveField);
+        computeNextField(game.priorField, game.settings, game.liveField);
+        benchmark::DoNotOptimize(game.liveField);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_ComputePass);
 
 void BM_ComputePassCellByCell(benchmark::State& state) {
-    startFromGeneratedField();
+    ModelOnlyDevice device;
+    Console console(device);
+    Game game = startFromGeneratedField(console);
     for (auto _ : state) {
         for (int column = kFirstColumn; column <= kLastColumn; ++column) {
             for (int row = kFirstRow; row <= kLastRow; ++row) {
-                liveField.at(column, row) =
-                    clampLevel(newLevel(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)));
+                game.liveField.at(column, row) = clampLevel(newLevel(game.priorField, game.settings,
+                                                                     static_cast<std::uint8_t>(column),
+                                                                     static_cast<std::uint8_t>(row)));
             }
         }
-        benchmark::DoNotOptimize(liveField);
+        benchmark::DoNotOptimize(game.liveField);
         benchmark::ClobberMemory();
     }
 }
@@ -47,9 +57,11 @@ BENCHMARK(BM_ComputePassCellByCell);
 
 // The field keeps evolving from step to step, as in the loop command.
 void BM_WholeStep(benchmark::State& state) {
-    startFromGeneratedField();
+    ModelOnlyDevice device;
+    Console console(device);
+    Game game = startFromGeneratedField(console);
     for (auto _ : state) {
-        nextGeneration();
+        nextGeneration(game, console);
         benchmark::ClobberMemory();
     }
 }

@@ -52,8 +52,10 @@ std::size_t pageTextBytes(const ScreenModel& model) {
 }  // namespace
 
 SequenceBytes measureSequenceBytes(FieldSequence sequence, int generations) {
-    setConsoleDevice(nullptr);
-    startSequence(sequence);
+    ModelOnlyDevice device;
+    Console console(device);
+    Game game = startSequence(console, sequence);
+    ScreenModel& screen = console.model();
     CountedRenderer program, exact, byLook;
     configureRenderer(program.renderer, kScreenColumns, kScreenRows);
     for (CountedRenderer* counted : {&exact, &byLook}) {
@@ -61,19 +63,19 @@ SequenceBytes measureSequenceBytes(FieldSequence sequence, int generations) {
     }
     byLook.renderer.setMatchByLook(true);
     NcursesReplay ncurses;
-    for (CountedRenderer* counted : {&program, &exact, &byLook}) counted->render(screen(), false);
-    screen().forgetEffects();
-    ncurses.drawWhole(screen());
+    for (CountedRenderer* counted : {&program, &exact, &byLook}) counted->render(screen, false);
+    screen.forgetEffects();
+    ncurses.drawWhole(screen);
     std::size_t ncursesBefore = ncurses.bytesSent();
 
     long changed = 0;
     for (int i = 0; i < generations; ++i) {
-        Field before = liveField;
-        stepSequence();
-        changed += changedCells(before, liveField);
-        for (CountedRenderer* counted : {&program, &exact, &byLook}) counted->render(screen(), true);
-        screen().forgetEffects();
-        ncurses.drawGeneration(screen());
+        Field before = game.liveField;
+        stepSequence(game, console);
+        changed += changedCells(before, game.liveField);
+        for (CountedRenderer* counted : {&program, &exact, &byLook}) counted->render(screen, true);
+        screen.forgetEffects();
+        ncurses.drawGeneration(screen);
     }
     SequenceBytes result;
     result.generations = generations;
@@ -93,14 +95,17 @@ HelpPages measureHelpPages(const std::string& helpDirectory) {
     // From the menu, as a user opens it: Up twice to item 10 and Enter; then
     // far more turns than the text has pages, and Esc.
     device.queueKeys(std::string("\0H\0H\r", 5) + std::string(40, ' ') + "\x1b");
-    setConsoleDevice(&device);
-    startUp();
+    Console console(device);
+    Game game;
     try {
-        for (;;) runMainLoopPass();
+        // A failed read of the help text stops the run as it stops the program.
+        stopOnFailedFileOperation(console, [&] {
+            startUp(game, console);
+            for (;;) runMainLoopPass(game, console);
+        });
     } catch (const ScriptEnded&) {
         // Back in the menu with no key left.
     }
-    setConsoleDevice(nullptr);
     std::filesystem::current_path(back);
 
     const auto& sent = device.presents();

@@ -9,10 +9,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "commands/loop.h"
 #include "console/console.h"
 #include "counting_device.h"
 #include "field_sequences.h"
-#include "program/menu.h"
+#include "sim/world.h"
 
 namespace zentilo::bench {
 namespace {
@@ -50,13 +51,12 @@ CallgrindFigures measureInstructions(int generations) {
 int runLoopDriver(int generations) {
     int devNull = open("/dev/null", O_WRONLY);
     CountingDevice device(devNull);
-    setConsoleDevice(&device);
-    startSequence(FieldSequence::busy);
-    flushConsole();  // the first screen, before anything is counted
+    Console console(device);
+    Game game = startSequence(console, FieldSequence::busy);
+    console.flush();  // the first screen, before anything is counted
     device.answerNoKeyFor(generations);
     device.queueKeys(" ");
-    runLoop();
-    setConsoleDevice(nullptr);
+    runLoop(game, console);
     close(devNull);
     std::printf("%d generations, %zu presents sent something\n", generations, device.presents().size());
     return 0;

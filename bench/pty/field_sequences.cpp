@@ -1,10 +1,11 @@
 #include "field_sequences.h"
 
+#include <stdexcept>
+
+#include "commands/generator.h"
+#include "commands/step.h"
 #include "program/main_program.h"
 #include "screen/painting.h"
-#include "sim/generation.h"
-#include "sim/random_field.h"
-#include "sim/world.h"
 
 namespace zentilo::bench {
 
@@ -13,22 +14,26 @@ std::string_view sequenceName(FieldSequence sequence) {
                                            : "every cell (level 2 field, default limits)";
 }
 
-void startSequence(FieldSequence sequence) {
-    startUp();
+std::uint8_t ModelOnlyDevice::readKey() { throw std::logic_error("a key was read from a device that has none"); }
+
+Game startSequence(Console& console, FieldSequence sequence) {
+    // A fresh game, so the generator's sequence starts from its beginning.
+    Game game;
+    startUp(game, console);
     if (sequence == FieldSequence::busy) {
-        settings.limit1 = 11;
-        settings.limit2 = 12;
-        settings.limit3 = 13;
-        settings.limit4 = 14;
-        randomSeed = 0;
-        generateField();
+        game.settings.limit1 = 11;
+        game.settings.limit2 = 12;
+        game.settings.limit3 = 13;
+        game.settings.limit4 = 14;
+        generateField(game, console);
     } else {
-        liveField.fill(2);
-        drawField();
+        game.liveField.fill(2);
+        drawField(console, game.liveField);
     }
-    game.looping = 1;
+    game.state.looping = 1;
+    return game;
 }
 
-void stepSequence() { nextGeneration(); }
+void stepSequence(Game& game, Console& console) { nextGeneration(game, console); }
 
 }  // namespace zentilo::bench

@@ -2,7 +2,12 @@
 // The field sequences the benchmarks replay, made by the program's own code:
 // its start-up screen, its generator and its generation step, painted into
 // the screen model as the loop command paints them.
+#include <cstdint>
 #include <string_view>
+
+#include "console/console.h"
+#include "console/console_device.h"
+#include "sim/world.h"
 
 namespace zentilo::bench {
 
@@ -17,11 +22,23 @@ enum class FieldSequence {
 
 std::string_view sequenceName(FieldSequence sequence);
 
-// The world and the screen model where the sequence starts: the first screen
-// of the program with the sequence's field painted, in the loop command.
-void startSequence(FieldSequence sequence);
+// A console device that shows nothing and has no keys, for a console whose
+// painting only goes into its screen model.
+class ModelOnlyDevice : public ConsoleDevice {
+public:
+    void present(ScreenModel&) override {}
+    bool keyWaiting() override { return false; }
+    std::uint8_t readKey() override;
+    void delay(int) override {}
+    void waitForKey(int) override {}
+};
+
+// A fresh game where the sequence starts, and the console's screen model
+// there: the first screen of the program with the sequence's field painted,
+// in the loop command.
+Game startSequence(Console& console, FieldSequence sequence);
 
 // One generation of the sequence: the program's generation step.
-void stepSequence();
+void stepSequence(Game& game, Console& console);
 
 }  // namespace zentilo::bench

@@ -50,17 +50,15 @@ void writeFile(const std::string& path, const void* bytes, std::size_t size) {
 // The busy sequence as a saved game: the first generator field, the limits
 // 11 12 13 14, otherwise the defaults (delay 0), at generation 0.
 void writeBusySave(const std::string& dir) {
-    initWorld();
-    setDefaultSettings();
-    randomSeed = 0;
-    generateField();
-    settings.limit1 = 11;
-    settings.limit2 = 12;
-    settings.limit3 = 13;
-    settings.limit4 = 14;
+    Game game;  // fresh, so the generator's sequence starts from its beginning
+    generateRandomField(game);
+    game.settings.limit1 = 11;
+    game.settings.limit2 = 12;
+    game.settings.limit3 = 13;
+    game.settings.limit4 = 14;
     const unsigned char counter[2] = {0, 0};
-    writeFile(dir + "/zensave.cnf", &settings, sizeof settings);
-    writeFile(dir + "/zensave.fld", liveField.cells.data(), liveField.cells.size());
+    writeFile(dir + "/zensave.cnf", &game.settings, sizeof game.settings);
+    writeFile(dir + "/zensave.fld", game.liveField.cells.data(), game.liveField.cells.size());
     writeFile(dir + "/zensave.gnr", counter, sizeof counter);
 }
 
