@@ -22,6 +22,14 @@ int FileCalls::fsync(int fd) { return ::fsync(fd); }
 int FileCalls::close(int fd) { return ::close(fd); }
 int FileCalls::rename(const char* from, const char* to) { return std::rename(from, to); }
 int FileCalls::unlink(const char* path) { return ::unlink(path); }
+int FileCalls::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+int FileCalls::link(const char* from, const char* to) { return ::link(from, to); }
+int FileCalls::stat(const char* path, struct stat* info) { return ::stat(path, info); }
+int FileCalls::lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
+ssize_t FileCalls::readlink(const char* path, char* buffer, std::size_t size) {
+    return ::readlink(path, buffer, size);
+}
+int FileCalls::access(const char* path, int mode) { return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS); }
 
 FileCalls& fileCalls() { return *gCalls; }
 void setFileCalls(FileCalls* calls) { gCalls = calls ? calls : &gSystemCalls; }

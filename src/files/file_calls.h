@@ -3,6 +3,7 @@
 // one interface: tests put in their own to make a given call fail with a
 // given errno, as the system would for a full disk, a read-only file or a
 // permission that root ignores.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -21,6 +22,14 @@ public:
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
+    virtual int ftruncate(int fd, off_t length);
+    virtual int link(const char* from, const char* to);
+    virtual int stat(const char* path, struct stat* info);
+    virtual int lstat(const char* path, struct stat* info);
+    virtual ssize_t readlink(const char* path, char* buffer, std::size_t size);
+    // As access(2), but for the effective user and group, whose permissions
+    // the other calls meet.
+    virtual int access(const char* path, int mode);
 };
 
 // The calls in use: the system's own unless a test has put others in.

@@ -1,8 +1,23 @@
 #pragma once
-// Replaces a set of files so that a failure part-way leaves the old ones
-// standing: each new content is written to a temporary beside its file and
-// flushed to the disk, and only when all of them are complete are they
-// renamed over the old files.
+// Replaces a set of files so that the directory holds either the whole old
+// set or the whole new one, wherever the system lets that be done:
+//
+// - When every file may be replaced by a rename (its directory may be
+//   written, and in a sticky directory the file is the player's own or the
+//   directory is), each new content is written to a temporary beside its
+//   file and flushed to the disk, and only when all of them are complete
+//   are they renamed over the old files. The old files are kept aside under
+//   hard links first, so that a rename failing part-way puts back those
+//   already replaced before the stop.
+// - Otherwise, when every file may be written, the files are written in
+//   place (opened, written, cut to the record's length, flushed), as a
+//   plain save would; so is a set whose old files cannot be kept aside.
+// - A file that may not be written at all stops the save before anything
+//   is made or replaced.
+//
+// A save file that is a symbolic link is written through it: the temporary
+// goes beside the file the link leads to and replaces that, so the link
+// stays. A replaced file keeps the old one's permissions.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,12 +31,14 @@ struct Replacement {
 };
 
 // Every step is followed by stopOnIoError: the first failure stops the
-// program, and the temporaries made so far are removed as the stop unwinds.
-// An existing file that may not be written stops the save with code 5
-// before anything is made.
+// program, and the temporaries and kept links made so far are removed as
+// the stop unwinds.
 void replaceFiles(std::span<const Replacement> files);
 
 // The temporary beside a file, named after it and this process.
 std::string temporaryPath(const std::string& path);
+// The name the old file is kept under while the new set is renamed into
+// place.
+std::string keptPath(const std::string& path);
 
 }  // namespace zentilo

@@ -11,8 +11,8 @@ inline constexpr const char* kSettingsFileName = "zensave.cnf";  // the 10 setti
 inline constexpr const char* kFieldFileName = "zensave.fld";     // the 990 cells, column by column
 inline constexpr const char* kCounterFileName = "zensave.gnr";   // the counter, int16 little-endian
 
-// Writes the three files. A failure throws IoFailure with the old files
-// still standing (see replaceFiles).
+// Writes the three files as one set (see replaceFiles for how a failure
+// leaves them). A failure throws IoFailure.
 void writeSaveSet(const Game& game);
 // Reads the three files into the settings, the live field and the counter,
 // in that order. Nothing is checked: the bytes are taken as they stand. A

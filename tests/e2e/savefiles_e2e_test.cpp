@@ -212,12 +212,13 @@ TEST_F(e2eSaveFilesAsNobody, SavingOntoAFileThatMayNotBeWrittenStopsWith005) {
     expectTheSaveToStop(5, "Runtime error 005 at 0001:0020.");
 }
 
-// The files may be written, but nothing new may be made beside them: the
-// save, which writes beside the old files before replacing them, stops at
-// once and the files stay as they were.
-TEST_F(e2eSaveFilesAsNobody, ADirectoryThatMayNotBeWrittenStopsTheSaveWith005) {
+// Two of the files may be written, but the third is missing and nothing new
+// may be made in the directory: the set cannot be written whole, so the save
+// stops before it touches anything and the two files stay as they were.
+TEST_F(e2eSaveFilesAsNobody, AFileThatCannotBeMadeStopsTheSaveWith005BeforeAnyIsTouched) {
     writeOldFiles();
     for (const std::string& name : kNames) giveToNobody(name, 0666);
+    ASSERT_EQ(unlink(workDir.file("zensave.gnr").c_str()), 0);
     ASSERT_EQ(chown(workDir.path().c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(workDir.path().c_str(), 0755), 0);
     startAsNobody();
