@@ -3,8 +3,8 @@
 # layers below it; the build's include paths enforce the same, this says
 # which include broke the rule and where.
 set -euo pipefail
-src="${1:-$(dirname "$0")/../../src}/"
-src="${src%/}"
+# The argument is the source tree; by default the one this script is in.
+src="${1:-$(dirname "$0")/../..}/src"
 
 declare -A allowed=(
   [console]=""
@@ -15,6 +15,7 @@ declare -A allowed=(
   [screen]="console sim"
   [commands]="screen savefiles files sim console"
   [program]="commands screen files sim console"
+  [browser]="program terminal console sim"
 )
 
 status=0

@@ -1,0 +1,92 @@
+# The browser build (emcmake cmake ...): the program compiled to WebAssembly
+# with the browser console device, and the page around it, in a static folder
+# web/ of the build that any file server can serve from any path.
+#
+# The page needs xterm.js from web/node_modules; when that is missing the
+# configure runs `npm ci` in web/ (its package-lock.json pins the versions).
+
+set(ZENTILO_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+set(ZENTILO_WEB_SOURCE ${CMAKE_SOURCE_DIR}/web)
+
+# The program unwinds to its end with an exception; Emscripten leaves
+# catching out unless asked, in every object that throws or catches.
+set(zentilo_layer_targets console sim files terminal savefiles screen commands program)
+foreach(layer ${zentilo_layer_targets})
+  target_compile_options(zentilo_${layer} PRIVATE -fexceptions)
+endforeach()
+
+# A browser has no terminal database: the renderer is set up for the page's
+# own xterm-compatible terminal instead.
+get_target_property(zentilo_terminal_sources zentilo_terminal SOURCES)
+list(FILTER zentilo_terminal_sources EXCLUDE REGEX "/terminfo_[^/]*[.]cpp$")
+set_property(TARGET zentilo_terminal PROPERTY SOURCES ${zentilo_terminal_sources})
+foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+  get_target_property(zentilo_terminal_links zentilo_terminal ${property})
+  if(zentilo_terminal_links)
+    list(FILTER zentilo_terminal_links EXCLUDE REGEX "TINFO|tinfo|curses")
+    set_property(TARGET zentilo_terminal PROPERTY ${property} ${zentilo_terminal_links})
+  endif()
+endforeach()
+
+zentilo_layer(browser EXCLUDE browser_main.cpp DEPENDS program terminal console sim)
+target_compile_options(zentilo_browser PRIVATE -fexceptions)
+
+add_executable(zentilo_web src/browser/browser_main.cpp)
+target_compile_options(zentilo_web PRIVATE -fexceptions)
+target_link_libraries(zentilo_web PRIVATE zentilo_browser)
+set_target_properties(zentilo_web PROPERTIES
+  OUTPUT_NAME zentilo
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${ZENTILO_WEB_DIR})
+# Debian's Emscripten runs its JavaScript optimizer on the system Node, which
+# finds the acorn parser (node-acorn) only in /usr/share/nodejs.
+if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)
+  set_target_properties(zentilo_web PROPERTIES
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+endif()
+set(zentilo_bridge ${CMAKE_SOURCE_DIR}/src/browser/page_bridge.js)
+target_link_options(zentilo_web PRIVATE
+  -fexceptions
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['zentilo_page_wait','zentilo_page_mount_storage','zentilo_page_flush_storage']"
+  -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  -lidbfs.js
+  --js-library ${zentilo_bridge}
+  # The help text, where the program looks when the working directory has
+  # none: the working directory holds only what the user saves.
+  --preload-file ${CMAKE_SOURCE_DIR}/zentilo.txt@${ZENTILO_DATA_DIR}/zentilo.txt)
+set_property(TARGET zentilo_web APPEND PROPERTY LINK_DEPENDS ${zentilo_bridge} ${CMAKE_SOURCE_DIR}/zentilo.txt)
+
+# xterm.js, from npm, installed when the configure finds it missing.
+set(zentilo_xterm ${ZENTILO_WEB_SOURCE}/node_modules/@xterm/xterm)
+if(NOT EXISTS ${zentilo_xterm}/lib/xterm.js)
+  find_program(ZENTILO_NPM npm REQUIRED)
+  message(STATUS "Zentilo: installing xterm.js with npm ci in web/")
+  execute_process(COMMAND ${ZENTILO_NPM} ci --no-audit --no-fund
+                  WORKING_DIRECTORY ${ZENTILO_WEB_SOURCE} RESULT_VARIABLE npm_result)
+  if(NOT npm_result EQUAL 0 OR NOT EXISTS ${zentilo_xterm}/lib/xterm.js)
+    message(FATAL_ERROR "npm ci in ${ZENTILO_WEB_SOURCE} failed; the page needs xterm.js from it")
+  endif()
+endif()
+
+set(zentilo_page_files index.html zentilo_page.js zentilo_page.css)
+set(zentilo_site_files "")
+foreach(file ${zentilo_page_files})
+  add_custom_command(
+    OUTPUT ${ZENTILO_WEB_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZENTILO_WEB_SOURCE}/${file} ${ZENTILO_WEB_DIR}/${file}
+    DEPENDS ${ZENTILO_WEB_SOURCE}/${file})
+  list(APPEND zentilo_site_files ${ZENTILO_WEB_DIR}/${file})
+endforeach()
+foreach(file lib/xterm.js css/xterm.css)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(
+    OUTPUT ${ZENTILO_WEB_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zentilo_xterm}/${file} ${ZENTILO_WEB_DIR}/${name}
+    DEPENDS ${zentilo_xterm}/${file})
+  list(APPEND zentilo_site_files ${ZENTILO_WEB_DIR}/${name})
+endforeach()
+add_custom_target(zentilo_site ALL DEPENDS ${zentilo_site_files})
+add_dependencies(zentilo_web zentilo_site)

@@ -1,0 +1,88 @@
+// The browser build's side of page_bridge.h. The page (web/zentilo_page.js)
+// sets Module.zentiloPage before this code runs: the terminal to write to, the
+// queue its input arrives in, and what to tell the user when a run ends.
+mergeInto(LibraryManager.library, {
+  $zentiloTurn__deps: ['$Asyncify'],
+  // Hands the browser its turn and resumes the program when input arrives or
+  // the time is up (-1: only on input). A zero wait runs as a message, not a
+  // timer, so a busy loop is not held up by the timers' minimum delay.
+  $zentiloTurn: function(milliseconds) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var page = Module['zentiloPage'];
+      var done = false;
+      var timer = null;
+      function resume() {
+        if (done) return;
+        done = true;
+        if (page.wake === resume) page.wake = null;
+        if (timer !== null) clearTimeout(timer);
+        wakeUp();
+      }
+      if (milliseconds === 0) {
+        page.yieldNow(resume);
+        return;
+      }
+      if (page.input.length > 0) {
+        page.yieldNow(resume);
+        return;
+      }
+      page.wake = resume;
+      if (milliseconds > 0) timer = setTimeout(resume, milliseconds);
+    });
+  },
+
+  zentilo_page_write: function(bytes, count) {
+    // A copy: the terminal parses it later, when the heap may hold other things.
+    Module['zentiloPage'].write(HEAPU8.slice(bytes, bytes + count));
+  },
+
+  zentilo_page_take_input: function(buffer, capacity, pieceEnded) {
+    var input = Module['zentiloPage'].input;
+    if (input.length === 0) return -1;
+    var piece = input[0];
+    var count = Math.min(piece.length, capacity);
+    HEAPU8.set(piece.subarray(0, count), buffer);
+    if (count < piece.length) {
+      input[0] = piece.subarray(count);
+      HEAP32[pieceEnded >> 2] = 0;
+    } else {
+      input.shift();
+      HEAP32[pieceEnded >> 2] = 1;
+    }
+    return count;
+  },
+
+  zentilo_page_wait__deps: ['$zentiloTurn'],
+  zentilo_page_wait: function(milliseconds) {
+    return zentiloTurn(milliseconds);
+  },
+
+  zentilo_page_mount_storage__deps: ['$Asyncify', '$FS', '$IDBFS'],
+  zentilo_page_mount_storage: function(directory) {
+    var path = UTF8ToString(directory);
+    return Asyncify.handleSleep(function(wakeUp) {
+      FS.mkdir(path);
+      FS.mount(IDBFS, {}, path);
+      Module['zentiloPage'].storageDirectory = path;
+      FS.syncfs(true, function(error) {
+        if (error) Module['zentiloPage'].storageFailed('load', error);
+        wakeUp();
+      });
+    });
+  },
+
+  zentilo_page_flush_storage__deps: ['$Asyncify', '$FS'],
+  zentilo_page_flush_storage: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module['zentiloPage'].syncStorage(function() { wakeUp(); });
+    });
+  },
+
+  zentilo_page_run_ended: function(status) {
+    Module['zentiloPage'].runEnded(status);
+  },
+
+  zentilo_page_run_started: function() {
+    Module['zentiloPage'].runStarted();
+  },
+});

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the browser version of the program with Emscripten and runs its
+# end-to-end tests in headless Chromium. Exits 77 (skipped) when Emscripten,
+# Chromium, Node or the page's npm packages (npm ci in web/) are missing.
+#
+#   run_browser_tests.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$(cd "${1:?source folder}" && pwd)
+build_dir=${2:?build folder for the browser build}
+
+skip() { echo "browser tests skipped: $*"; exit 77; }
+command -v emcmake >/dev/null && command -v emcc >/dev/null || skip "no Emscripten (apt install emscripten node-acorn)"
+command -v node >/dev/null || skip "no node"
+chromium=${ZENTILO_CHROMIUM:-$(command -v chromium || command -v chromium-browser || echo /usr/bin/chromium)}
+[ -x "$chromium" ] || skip "no Chromium at $chromium (apt install chromium)"
+[ -d "$source_dir/web/node_modules/puppeteer-core" ] && [ -d "$source_dir/web/node_modules/@xterm/xterm" ] \
+  || skip "no web/node_modules (run npm ci in web/)"
+
+# Debian's Emscripten runs its JavaScript tools on the system Node, which
+# finds acorn only here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >"$build_dir.configure.log" 2>&1 \
+  || { cat "$build_dir.configure.log"; exit 1; }
+cmake --build "$build_dir" -j"$(nproc)"
+
+export ZENTILO_WEB_DIR="$build_dir/web"
+export ZENTILO_ARTIFACT_DIR="$build_dir/browser-test-artifacts"
+export ZENTILO_CHROMIUM="$chromium"
+cd "$source_dir/web"
+node --test --test-reporter=spec test/browser_test.mjs
+echo "screenshot of the first screen: $ZENTILO_ARTIFACT_DIR/first-screen.png"
