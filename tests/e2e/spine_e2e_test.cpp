@@ -141,6 +141,11 @@ TEST_P(e2eSpineSmallTerminal, IsRefusedWithItsSize) {
         EXPECT_NE(term->output().find(std::to_string(number)), std::string::npos)
             << number << " not in: " << term->output();
     }
+    // Too few rows (an 80 x 24 window, a tmux pane under its status line):
+    // the same line tells how to get the 25th.
+    const bool tellsHow = term->output().find("taller") != std::string::npos &&
+                          term->output().find("tmux") != std::string::npos;
+    EXPECT_EQ(tellsHow, rows < 25) << term->output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, e2eSpineSmallTerminal,
