@@ -1,4 +1,5 @@
 // Zentilo: a five-level cellular automaton on an 80 x 25 colour text screen.
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "terminal/terminal_check.h"
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_modes.h"
+#include "terminal/terminal_profile.h"
 
 #ifndef ZENTILO_VERSION
 #define ZENTILO_VERSION "unknown"
@@ -17,34 +19,59 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: zentilo [--help | --version]\n"
+    "Usage: zentilo [--palette=pc|terminal] | --help | --version\n"
     "\n"
     "Zentilo is a full-screen simulator of a five-level cellular automaton on an\n"
     "80 x 25 colour text screen, driven from the keyboard (its texts are Finnish).\n"
-    "It takes no options: start it without arguments in a terminal of at least\n"
+    "Apart from --palette it takes no options: start it in a terminal of at least\n"
     "80 x 25.\n"
     "\n"
-    "In the menu, Up and Down (or H and P) move the highlight, Enter runs the\n"
-    "highlighted command, Esc asks whether to quit; Ctrl-C stops at once.\n"
+    "Keys on each screen:\n"
+    "  menu          Up/Down (or H/P) move, Enter runs the item, Esc asks to quit\n"
+    "  Silmukka      any key stops the loop (slow it down with Viive first)\n"
+    "  Rajat         Up/Down pick a limit or POIS, Enter raises the limit (it\n"
+    "                wraps round), Enter on POIS or Esc leaves\n"
+    "  Viive         Up/Down change the loop's pause, in units of 20 ms; Esc leaves\n"
+    "  Valinnat      K = yes, E = no, other keys keep the value, for each of:\n"
+    "                join left/right edges, join top/bottom edges, count the\n"
+    "                cell itself\n"
+    "  Editori       arrows move, 1-5 set the level, Enter steps it, Space empties\n"
+    "                the field, Esc leaves\n"
+    "  Apua!!!       Esc leaves, any other key turns the page\n"
+    "  quit prompt   Esc quits (saving a changed game), other keys cancel\n"
+    "  anywhere      Ctrl-C stops at once, saving nothing\n"
     "\n"
     "Files, all in the current directory: zensave.cnf, zensave.fld and\n"
     "zensave.gnr hold the saved game (written on quitting after a change, read by\n"
-    "the menu's Lataa); zentilo.txt is the help text (when the current directory\n"
-    "has none, the installed copy is shown).\n"
+    "the menu's Lataa, which ends the program with status 2 when there is none);\n"
+    "zentilo.txt is the help text (when the current directory has none, the\n"
+    "installed copy is shown).\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "The terminal is drawn on as its terminfo entry (TERM) describes it, in the\n"
+    "locale's character set; COLORTERM=truecolor or 24bit allows 24-bit colour.\n"
+    "\n"
+    "  --palette=pc        the PC text palette (the default): 24-bit colour when\n"
+    "                      COLORTERM says so, else the nearest of 256 colours when\n"
+    "                      the terminal has them, else its own 16\n"
+    "  --palette=terminal  the terminal's own 16 colours, as its theme has them\n"
+    "  --help              show this text and exit\n"
+    "  --version           show the version and exit\n";
 
 // Runs the simulator on the terminal; returns the exit status.
-int runOnTerminal() {
+int runOnTerminal(zentilo::PaletteChoice palette) {
     using namespace zentilo;
     std::string problem = terminalProblem();
+    // TERM, COLORTERM and the locale are what a terminal program must read
+    // to draw right; nothing else of the environment is read.
+    std::setlocale(LC_CTYPE, "");
+    TerminalProfile profile = profileFromEnvironment(palette);
+    if (problem.empty()) problem = terminalKindProblem(profile.capabilities);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
-    TerminalSession session;
-    TerminalDevice device;
+    TerminalSession session(profile);
+    TerminalDevice device(profile);
     Console console(device);
     Game game;
     int status = runProgram(game, console);
@@ -56,7 +83,7 @@ int runOnTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 1) return runOnTerminal();
+    if (argc == 1) return runOnTerminal(zentilo::PaletteChoice::pc);
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -64,6 +91,10 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("zentilo %s\n", ZENTILO_VERSION);
         return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--palette=pc") == 0) return runOnTerminal(zentilo::PaletteChoice::pc);
+    if (argc == 2 && std::strcmp(argv[1], "--palette=terminal") == 0) {
+        return runOnTerminal(zentilo::PaletteChoice::terminal);
     }
     std::fputs(kUsage, stderr);
     return 2;

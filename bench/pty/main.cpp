@@ -5,6 +5,9 @@
 //
 //   bytes      bytes per generation of the busy and every-cell sequences,
 //              this program's renderer side by side with ncurses
+//   colours    the same in each colour mode (16, 256, 24-bit) on
+//              xterm-256color, with ncurses in the same mode; and the time
+//              of the start-up's terminfo look-up
 //   help       the help viewer's page turns against each page's text
 //   idle       CPU and wake-ups while the menu, the tool screens and the
 //              quit prompt wait for a key
@@ -27,6 +30,7 @@
 #include <utility>
 
 #include "byte_figures.h"
+#include "colour_figures.h"
 #include "callgrind_figures.h"
 #include "program_figures.h"
 
@@ -71,6 +75,20 @@ void printBytes(const Options&) {
         std::printf("    program %.0f B, ncurses %.0f B, ratio %.2f\n", b.program, b.ncurses, b.program / b.ncurses);
         std::printf("    (renderer sending cells exactly %.0f B = %.2f; matching by look %.0f B = %.2f)\n", b.exact,
                     b.exact / b.ncurses, b.byLook, b.byLook / b.ncurses);
+    }
+}
+
+void printColours(const Options& options) {
+    const char* term = std::getenv("TERM");
+    std::printf("Terminal profile look-up (terminfo, colours, glyphs; TERM=%s): median %.1f us of %d\n",
+                term != nullptr ? term : "(unset)", measureProfileLookupMicros(options.samples), options.samples);
+    std::printf("Bytes per generation by colour mode (in-process, xterm-256color with REP; 200 generations)\n");
+    for (const ModeBytes& b : measureColourModes(200)) {
+        const char* mode = b.mode == zentilo::ColourMode::sixteen      ? "16 colours"
+                           : b.mode == zentilo::ColourMode::palette256 ? "256 colours"
+                                                                       : "24-bit";
+        std::printf("  %-11s %-10s program %6.0f B, ncurses %6.0f B, ratio %.2f\n", mode,
+                    std::string(sequenceName(b.sequence)).c_str(), b.program, b.ncurses, b.program / b.ncurses);
     }
 }
 
@@ -150,18 +168,18 @@ int main(int argc, char** argv) {
         }
     }
     const std::map<std::string, std::function<void(const Options&)>> commands = {
-        {"bytes", printBytes}, {"help", printHelp},   {"idle", printIdle},         {"latency", printLatency},
+        {"bytes", printBytes}, {"colours", printColours}, {"help", printHelp},   {"idle", printIdle},         {"latency", printLatency},
         {"start", printStart}, {"loop", printLoop},   {"callgrind", printCallgrind},
     };
     try {
         if (command == "all") {
-            for (const char* name : {"bytes", "help", "idle", "latency", "start", "loop"}) commands.at(name)(options);
+            for (const char* name : {"bytes", "colours", "help", "idle", "latency", "start", "loop"}) commands.at(name)(options);
             return 0;
         }
         auto found = commands.find(command);
         if (found == commands.end()) {
             std::fprintf(stderr, "usage: %s [--binary PATH] [--seconds S] [--samples N] "
-                                 "bytes|help|idle|latency|start|loop|callgrind|all\n", argv[0]);
+                                 "bytes|colours|help|idle|latency|start|loop|callgrind|all\n", argv[0]);
             return 2;
         }
         found->second(options);

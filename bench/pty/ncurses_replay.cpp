@@ -10,7 +10,10 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "console/cp437.h"
 
@@ -21,9 +24,35 @@ constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 short pairOf(const Cell& cell) { return static_cast<short>(1 + cell.text * 8 + cell.background); }
 
+// xterm-256color with 24-bit colours in setaf and setab, as ncurses'
+// xterm-direct describes it.
+constexpr char kDirectEntry[] =
+    "zentilo-bench-direct|xterm-256color with 24-bit colour,\n"
+    "\tuse=xterm-256color, colors#0x1000000, pairs#0x10000, RGB,\n"
+    "\tsetaf=\\E[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,\n"
+    "\tsetab=\\E[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,\n";
+
+std::string compileDirectEntry() {
+    char dir[] = "/tmp/zentilo-bench-terminfo-XXXXXX";
+    if (mkdtemp(dir) == nullptr) throw std::runtime_error("mkdtemp failed");
+    const std::string source = std::string(dir) + "/direct.src";
+    std::ofstream(source) << kDirectEntry;
+    const std::string command = "tic -x -o '" + std::string(dir) + "' '" + source + "'";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("tic failed: " + command);
+    return dir;
+}
+
+int colourOf(int pc, ColourMode mode) {
+    switch (mode) {
+        case ColourMode::palette256: return kPc256Colours[pc];
+        case ColourMode::direct: return static_cast<int>(kPcRgbColours[pc]);
+        default: return kAnsiOfPc[pc & 7] + (pc & 8);
+    }
+}
+
 }  // namespace
 
-NcursesReplay::NcursesReplay() {
+NcursesReplay::NcursesReplay(ColourMode mode) {
     winsize size{};
     size.ws_col = kScreenColumns;
     size.ws_row = kScreenRows;
@@ -43,11 +72,21 @@ NcursesReplay::NcursesReplay() {
         }
     });
     std::setlocale(LC_ALL, "C.UTF-8");
-    setenv("TERM", "xterm-256color", 1);
+    if (const char* before = std::getenv("TERM")) {
+        savedTerm_ = before;
+        hadTerm_ = true;
+    }
+    const char* term = "xterm-256color";
+    if (mode == ColourMode::direct) {
+        terminfoDir_ = compileDirectEntry();
+        setenv("TERMINFO", terminfoDir_.c_str(), 1);
+        term = "zentilo-bench-direct";
+    }
+    setenv("TERM", term, 1);
     output_ = fdopen(dup(slave_), "w");
     input_ = fdopen(dup(slave_), "r");
-    screen_ = newterm("xterm-256color", output_, input_);
-    if (screen_ == nullptr) throw std::runtime_error("ncurses has no xterm-256color");
+    screen_ = newterm(term, output_, input_);
+    if (screen_ == nullptr) throw std::runtime_error(std::string("ncurses has no ") + term);
     set_term(screen_);
     raw();
     noecho();
@@ -57,8 +96,7 @@ NcursesReplay::NcursesReplay() {
     for (int text = 0; text < 16; ++text) {
         for (int background = 0; background < 8; ++background) {
             Cell cell{' ', static_cast<std::uint8_t>(text), false, static_cast<std::uint8_t>(background)};
-            init_pair(pairOf(cell), static_cast<short>(kAnsiOfPc[text & 7] + (text & 8)),
-                      static_cast<short>(kAnsiOfPc[background]));
+            init_extended_pair(pairOf(cell), colourOf(text, mode), colourOf(background, mode));
         }
     }
 }
@@ -72,6 +110,15 @@ NcursesReplay::~NcursesReplay() {
     reader_.join();
     close(slave_);
     close(master_);
+    if (!terminfoDir_.empty()) {
+        std::filesystem::remove_all(terminfoDir_);
+        unsetenv("TERMINFO");
+    }
+    if (hadTerm_) {
+        setenv("TERM", savedTerm_.c_str(), 1);
+    } else {
+        unsetenv("TERM");
+    }
 }
 
 void NcursesReplay::putCell(const ScreenModel& model, int column, int row) {

@@ -1,7 +1,7 @@
 #pragma once
 // The program's screens drawn through ncurses on an xterm-256color terminal
-// of 80 x 25, counting the bytes ncurses sends: the yardstick for the
-// renderer. ncurses gets the same cells the program paints, in the order the
+// of 80 x 25 (or its 24-bit form), counting the bytes ncurses sends: the
+// yardstick for the renderer, in the colour mode the renderer uses. ncurses gets the same cells the program paints, in the order the
 // program paints them, and refreshes once per generation as the program
 // presents once per generation.
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "console/screen_model.h"
+#include "terminal/terminal_profile.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -16,7 +17,11 @@ namespace zentilo::bench {
 
 class NcursesReplay {
 public:
-    NcursesReplay();
+    // The colour pairs in the mode: the terminal's own 16 colours, the PC
+    // palette's nearest 256-colour entries, or the PC palette in 24-bit
+    // colour (on an xterm-256color entry with 24-bit colours, compiled for
+    // the run, as ncurses' xterm-direct has them).
+    explicit NcursesReplay(ColourMode mode = ColourMode::sixteen);
     ~NcursesReplay();
     NcursesReplay(const NcursesReplay&) = delete;
     NcursesReplay& operator=(const NcursesReplay&) = delete;
@@ -43,6 +48,10 @@ private:
     std::atomic<bool> stop_{false};
     std::thread reader_;
     std::size_t written_ = 0;
+    std::string terminfoDir_;
+    // TERM as it was before ncurses was given its own; put back at the end.
+    std::string savedTerm_;
+    bool hadTerm_ = false;
 };
 
 }  // namespace zentilo::bench

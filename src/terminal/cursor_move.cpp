@@ -13,20 +13,22 @@ void keepShorter(MovePart& best, const MovePart& candidate) {
 
 }  // namespace
 
-MovePart verticalPart(int from, int to) {
+MovePart verticalPart(int from, int to, MoveSet moves) {
     if (from == to) return {};
     int distance = to > from ? to - from : from - to;
-    MovePart best = sequencePart(to > from ? 'B' : 'A', distance);
-    keepShorter(best, sequencePart('d', to));
+    MovePart best{0, 0, kNoMoveLength};
+    if (moves.relative) keepShorter(best, sequencePart(to > from ? 'B' : 'A', distance));
+    if (moves.columnRow) keepShorter(best, sequencePart('d', to));
     if (to > from) keepShorter(best, {'\n', distance, distance});
     return best;
 }
 
-MovePart horizontalPart(int from, int to) {
+MovePart horizontalPart(int from, int to, MoveSet moves) {
     if (from == to) return {};
-    MovePart best = sequencePart(to > from ? 'C' : 'D', to > from ? to - from : from - to);
-    keepShorter(best, sequencePart('G', to));
-    keepShorter(best, {'\r', to, 1 + (to > 1 ? csiLength(to - 1) : 0)});
+    MovePart best{0, 0, kNoMoveLength};
+    if (moves.relative) keepShorter(best, sequencePart(to > from ? 'C' : 'D', to > from ? to - from : from - to));
+    if (moves.columnRow) keepShorter(best, sequencePart('G', to));
+    if (to == 1 || moves.relative) keepShorter(best, {'\r', to, 1 + (to > 1 ? csiLength(to - 1) : 0)});
     return best;
 }
 

@@ -14,12 +14,21 @@ struct MovePart {
     int length = 0;
 };
 
+// The moves a terminal has besides CUP, line feed and carriage return.
+struct MoveSet {
+    bool columnRow = true;  // CHA and VPA
+    bool relative = true;   // CUU, CUD, CUF and CUB
+};
+
+// A part that cannot be made with the moves there are: longer than any CUP.
+constexpr int kNoMoveLength = 1000;
+
 // The shortest way from one row to another, keeping the column. A line feed
 // never scrolls here: the target row is on the screen and the scroll
 // region, when there is one, ends below it.
-MovePart verticalPart(int from, int to);
+MovePart verticalPart(int from, int to, MoveSet moves = {});
 // The shortest way from one column to another on the same row.
-MovePart horizontalPart(int from, int to);
+MovePart horizontalPart(int from, int to, MoveSet moves = {});
 void appendPart(std::string& out, const MovePart& part);
 
 // A whole move: to an absolute position, or by a vertical and a horizontal

@@ -71,7 +71,10 @@ private:
     unsigned char utf8High_ = 0;   // after some leads, to refuse overlong forms
 };
 
-// How long a lone ESC waits to be told from the start of a sequence.
-constexpr int kEscapeWaitMs = 25;
+// How long a lone ESC, or any unfinished sequence, waits for its next byte
+// before it is taken as the Esc key (or dropped): long enough that an arrow
+// key whose bytes come apart over a slow link is still an arrow; the same as
+// vim's default ttimeoutlen.
+constexpr int kEscapeWaitMs = 100;
 
 }  // namespace zentilo

@@ -26,6 +26,13 @@ std::string terminalProblem() {
     return {};
 }
 
+std::string terminalKindProblem(const TerminalCapabilities& capabilities) {
+    if (capabilities.addressable) return {};
+    return "zentilo: the terminal type '" + capabilities.name +
+           "' (TERM) cannot place the cursor; run zentilo in a terminal that can (xterm, tmux, GNU screen, "
+           "the Linux console) with TERM naming it";
+}
+
 TerminalSize terminalSize() {
     winsize size{};
     if (ioctl(kOutputFd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {

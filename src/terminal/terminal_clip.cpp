@@ -40,6 +40,8 @@ void TerminalClip::apply(std::string& bytes) {
             if (bytes[at] == '\n') ++row_;
             if (bytes[at] == '\b') column_ = std::max(1, column_ - 1);
             ++at;
+        } else if (bytes[at] == '\x0e' || bytes[at] == '\x0f') {
+            out.push_back(bytes[at++]);  // the line-drawing set on or off: no move
         } else if (static_cast<unsigned char>(bytes[at]) < 0x20) {
             // Not something the renderer sends; where it leaves the terminal's
             // cursor is not worked out.
@@ -67,25 +69,32 @@ void TerminalClip::placeShownCursor(int column, int row, std::string& out) {
 
 void TerminalClip::takeGlyph(const std::string& in, std::size_t& at, std::string& out) {
     std::size_t length = std::min<std::size_t>(utf8Length(static_cast<unsigned char>(in[at])), in.size() - at);
+    lastGlyph_.assign(in, at, length);
+    placeGlyph(lastGlyph_, out);
+    at += length;
+}
+
+void TerminalClip::placeGlyph(std::string_view glyph, std::string& out) {
     if (inside(column_, row_)) {
         moveShownCursor(out);
-        out.append(in, at, length);
+        out += glyph;
         if (column_ == columns_) {
             shownColumn_ = shownRow_ = 0;
         } else {
             ++shownColumn_;
         }
     }
-    at += length;
     ++column_;
 }
 
 void TerminalClip::takeSequence(const std::string& in, std::size_t& at, std::string& out) {
     std::size_t start = at++;
     if (at >= in.size() || in[at] != '[') {
-        // Not a control sequence: passed on with the byte after the ESC.
-        out.append(in, start, std::min<std::size_t>(2, in.size() - start));
-        at = std::min(start + 2, in.size());
+        // Not a control sequence: passed on with its intermediate bytes (the
+        // ( or ) of a character set's designation) and the byte after them.
+        while (at < in.size() && in[at] >= 0x20 && in[at] <= 0x2F) ++at;
+        at = std::min(at + 1, in.size());
+        out.append(in, start, at - start);
         return;
     }
     ++at;
@@ -103,6 +112,10 @@ void TerminalClip::takeSequence(const std::string& in, std::size_t& at, std::str
     }
     char final = at < in.size() ? in[at++] : '\0';
     std::string_view sequence(in.data() + start, at - start);
+    if (!p.privateMarker && final == 'b' && !lastGlyph_.empty()) {
+        for (int copies = p.orOne(0); copies > 0 && column_ <= kScreenColumns; --copies) placeGlyph(lastGlyph_, out);
+        return;
+    }
     if (!p.privateMarker && (moveCursor(final, p) || eraseClipped(final, p, sequence, out))) return;
     out += sequence;
 }

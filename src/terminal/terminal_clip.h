@@ -38,6 +38,8 @@ private:
     // part of what it would erase on the whole screen; true when it was one.
     bool eraseClipped(char final, const Parameters& p, std::string_view sequence, std::string& out);
     void takeGlyph(const std::string& in, std::size_t& at, std::string& out);
+    // One glyph at the renderer's cursor: shown when it falls inside.
+    void placeGlyph(std::string_view glyph, std::string& out);
     void takeSequence(const std::string& in, std::size_t& at, std::string& out);
     bool inside(int column, int row) const { return column <= columns_ && row <= rows_; }
 
@@ -51,6 +53,9 @@ private:
     // in its last column the terminal waits to wrap).
     int shownColumn_ = 0;
     int shownRow_ = 0;
+    // The last glyph, which a REP repeats: the clip writes the copies that
+    // fall inside itself.
+    std::string lastGlyph_;
 };
 
 }  // namespace zentilo

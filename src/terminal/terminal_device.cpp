@@ -30,8 +30,16 @@ void configureRenderer(TerminalRenderer& renderer, int columns, int rows) {
     renderer.setMatchByLook(true);
 }
 
-TerminalDevice::TerminalDevice() {
+void configureRenderer(TerminalRenderer& renderer, int columns, int rows, const TerminalProfile& profile) {
+    renderer.setProfile(profile);
+    configureRenderer(renderer, columns, rows);
+}
+
+TerminalDevice::TerminalDevice() : TerminalDevice(TerminalProfile{}) {}
+
+TerminalDevice::TerminalDevice(const TerminalProfile& profile) : profile_(profile) {
     useBreakFlag(interruptFlag());
+    renderer_.setProfile(profile_);
     fitToTerminal();
 }
 

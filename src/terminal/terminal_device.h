@@ -6,16 +6,20 @@
 #include "console/console_device.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_clip.h"
+#include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
 
 namespace zentilo {
 
-// Sets a renderer up as the program does for a terminal of the given size.
+// Sets a renderer up as the program does for a terminal of the given size
+// and profile; without a profile, the xterm-compatible 16-colour UTF-8 one.
 void configureRenderer(TerminalRenderer& renderer, int columns, int rows);
+void configureRenderer(TerminalRenderer& renderer, int columns, int rows, const TerminalProfile& profile);
 
 class TerminalDevice : public ConsoleDevice {
 public:
     TerminalDevice();
+    explicit TerminalDevice(const TerminalProfile& profile);
 
     void present(ScreenModel& model) override;
     bool keyWaiting() override;
@@ -42,6 +46,7 @@ private:
     // The clip and the renderer set for the terminal's present size.
     void fitToTerminal();
 
+    TerminalProfile profile_;
     KeyDecoder decoder_;
     TerminalRenderer renderer_;
     TerminalClip clip_;

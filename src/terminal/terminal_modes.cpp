@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string>
 
 #include "terminal/signal_flags.h"
 #include "terminal/terminal_output.h"
@@ -19,8 +20,19 @@ termios gRawModes;
 // Read by the crash handler, so a plain flag of a signal-safe type.
 volatile std::sig_atomic_t gRawModeOn = 0;
 
-// Leaves the terminal's colours at their defaults and its cursor visible.
+// Leaves the terminal's colours at their defaults, its cursor visible and in
+// its own shape. Made once at start, so that the crash handler only writes it.
 constexpr char kResetSequence[] = "\x1b[0m\x1b[?25h";
+char gLeaveSequence[256];
+std::size_t gLeaveLength = 0;
+// Sets the program's cursor shape.
+char gEnterSequence[64];
+std::size_t gEnterLength = 0;
+
+void keep(char* buffer, std::size_t room, std::size_t& length, const std::string& bytes) {
+    length = bytes.size() < room ? bytes.size() : 0;  // a description that long is no terminal's
+    for (std::size_t i = 0; i < length; ++i) buffer[i] = bytes[i];
+}
 // Before a stop: the cursor to a fresh line at the bottom, where the shell
 // writes its messages, below the picture rather than over it.
 constexpr char kParkForShell[] = "\x1b[999;1H\r\n";
@@ -32,7 +44,7 @@ void setModes(const termios& modes, int when) {
 
 void leaveRawMode(bool parkCursor) {
     if (!gRawModeOn) return;
-    writeToTerminal(kResetSequence, sizeof kResetSequence - 1);
+    writeToTerminal(gLeaveSequence, gLeaveLength);
     if (parkCursor) writeToTerminal(kParkForShell, sizeof kParkForShell - 1);
     // Ending on a signal the terminal may not drain; Linux has already
     // processed what was written, so changing the modes at once loses nothing.
@@ -43,6 +55,7 @@ void leaveRawMode(bool parkCursor) {
 void enterRawMode() {
     setModes(gRawModes, TCSADRAIN);
     gRawModeOn = 1;
+    if (gEnterLength > 0) writeToTerminal(gEnterSequence, gEnterLength);
 }
 
 // A shell's job is stopped by SIGTSTP, which the shell reports as a stop from
@@ -57,7 +70,14 @@ int stopSignal() {
 
 }  // namespace
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(const TerminalProfile& profile) {
+    const TerminalCapabilities& capabilities = profile.capabilities;
+    std::string leave = kResetSequence;
+    if (capabilities.hasLineDrawing()) leave += capabilities.lineDrawingOff;
+    leave += capabilities.cursorShapeOff;
+    keep(gLeaveSequence, sizeof gLeaveSequence, gLeaveLength, leave);
+    keep(gEnterSequence, sizeof gEnterSequence, gEnterLength,
+         capabilities.cursorShapeOff.empty() ? std::string() : capabilities.cursorShapeOn);
     if (tcgetattr(kInputFd, &gSavedModes) != 0) return;
     gRawModes = gSavedModes;
     gRawModes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -71,6 +91,7 @@ TerminalSession::TerminalSession() {
     if (tcsetattr(kInputFd, TCSADRAIN, &gRawModes) != 0) return;
     gRawModeOn = 1;
     installSignalHandlers();
+    if (gEnterLength > 0) writeToTerminal(gEnterSequence, gEnterLength);
 }
 
 TerminalSession::~TerminalSession() { restore(); }
@@ -97,7 +118,7 @@ void restoreTerminalAfterCrash() {
     if (!gRawModeOn) return;
     int flags = fcntl(kOutputFd, F_GETFL);
     if (flags >= 0) fcntl(kOutputFd, F_SETFL, flags | O_NONBLOCK);
-    if (write(kOutputFd, kResetSequence, sizeof kResetSequence - 1) < 0) {
+    if (write(kOutputFd, gLeaveSequence, gLeaveLength) < 0) {
         // Nothing more can be done for the terminal.
     }
     if (flags >= 0) fcntl(kOutputFd, F_SETFL, flags);

@@ -2,19 +2,25 @@
 // Raw mode for the terminal, and putting the terminal back as it was on every
 // way out: an end, a stop and a crash.
 
+#include "terminal/terminal_profile.h"
+
 namespace zentilo {
 
 // Raw mode for as long as it lives: no echo, no line editing, no CR/NL
 // translation, Ctrl-C still a signal (it becomes Ctrl-Break). While it lives
-// the signal handlers are in place.
+// the signal handlers are in place, and where the profile has a cursor shape
+// (Ss/Se) the cursor is the PC's blinking underline: the terminal gets its
+// own shape back on every way out, and while the program is stopped.
 class TerminalSession {
 public:
-    TerminalSession();
+    TerminalSession() : TerminalSession(TerminalProfile{}) {}
+    explicit TerminalSession(const TerminalProfile& profile);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Resets the colours, shows the cursor and restores the saved modes.
+    // Resets the colours, shows the cursor, gives the terminal its cursor
+    // shape and restores the saved modes.
     void restore();
 };
 

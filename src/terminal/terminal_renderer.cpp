@@ -6,7 +6,6 @@
 
 #include "terminal/column_set.h"
 #include "terminal/control_sequence.h"
-#include "console/cp437.h"
 #include "terminal/cursor_move.h"
 #include "terminal/pen_change.h"
 
@@ -20,6 +19,7 @@ int cellIndex(int column, int row) { return (row - 1) * kScreenColumns + (column
 struct PainterOptions {
     bool scrollRegion;  // the terminal is taller than the screen
     bool matchByLook;   // cells are equal when they look the same
+    const OutputStyle* style;  // what the terminal has, and the glyphs
 };
 
 bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
@@ -29,7 +29,16 @@ bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 class Painter {
 public:
     Painter(TerminalPicture& picture, std::string& out, PainterOptions options)
-        : picture_(picture), out_(&out), options_(options) {}
+        : picture_(picture), out_(&out), options_(options), style_(*options.style) {}
+
+    // A terminal whose state is not known: its line-drawing set made ready
+    // and not in use.
+    void prepareLineDrawing() {
+        if (!style_.hasLineDrawing) return;
+        *out_ += style_.enableLineDrawing;
+        *out_ += style_.lineDrawingOff;
+        picture_.lineDrawing = false;
+    }
 
     void resetScrollRegion() {
         *out_ += "\x1b[r";
@@ -67,6 +76,9 @@ public:
     void paint(const ScreenModel& model) {
         for (int row = 1; row <= kScreenRows; ++row) paintRow(&model.at(1, row), row);
         moveTo(model.cursorColumn(), model.cursorRow());
+        // Whatever writes next (the program's last words, the shell) writes
+        // in the normal set.
+        setLineDrawing(false);
     }
 
 private:
@@ -103,6 +115,9 @@ private:
         pen.ch = ' ';
         pen.blink = false;
         if (options_.matchByLook && picture_.penKnown) pen.text = picture_.pen.text;
+        // Without bce a terminal erases to its default background, which the
+        // black background is sent as.
+        if (!style_.backgroundErase) pen.background = 0;
         return pen;
     }
 
@@ -112,11 +127,11 @@ private:
                (options_.matchByLook || next.text == first.text);
     }
 
-    static int penChangeLength(bool known, const Cell& from, const Cell& to) {
-        return PenChange(known, from, to).length();
+    int penChangeLength(bool known, const Cell& from, const Cell& to) const {
+        return PenChange(known, from, to, style_.pen).length();
     }
 
-    int glyphLength(const Cell& cell) const { return looksBlank(cell) ? 1 : cp437Utf8(cell.ch).length; }
+    int glyphLength(const Cell& cell) const { return looksBlank(cell) ? 1 : style_.glyphs.glyphs[cell.ch].length; }
 
     // The first column from this one on whose cell is still to be sent; 81
     // when none.
@@ -178,7 +193,7 @@ private:
                 if (!eraseRun(wanted, row, column)) {
                     reach(wanted, row, column);
                     writeCell(wanted[column - 1], column, row);
-                    ++column;
+                    column = style_.repeat ? repeatRun(wanted, row, column) : column + 1;
                 }
             } else {
                 ++column;
@@ -213,10 +228,12 @@ private:
         int column, row;
         bool penKnown;
         Cell pen;
+        bool lineDrawing;
         ColumnSet pending;
     };
     RowState saveRow(int row) const {
-        RowState state{{}, picture_.column, picture_.row, picture_.penKnown, picture_.pen, pending_};
+        RowState state{{}, picture_.column, picture_.row, picture_.penKnown, picture_.pen, picture_.lineDrawing,
+                       pending_};
         std::memcpy(state.cells.data(), &picture_.cells[cellIndex(1, row)], sizeof state.cells);
         return state;
     }
@@ -226,6 +243,7 @@ private:
         picture_.row = state.row;
         picture_.penKnown = state.penKnown;
         picture_.pen = state.pen;
+        picture_.lineDrawing = state.lineDrawing;
         pending_ = state.pending;
     }
 
@@ -235,6 +253,8 @@ private:
     bool eraseRun(const Cell* wanted, int row, int& column) {
         const Cell& first = wanted[column - 1];
         if (!isBlank(first) || first.blink) return false;
+        // Without bce an erase leaves the default background, shown for black.
+        if (!style_.backgroundErase && first.background != 0) return false;
         int end = column;
         int lastChange = column;
         while (end < kScreenColumns && erasesAlike(first, wanted[end])) {
@@ -246,6 +266,7 @@ private:
         int prefix = move + penChangeLength(picture_.penKnown, picture_.pen, pen);
         int writing = prefix + (lastChange - column + 1);
         bool toRowEnd = end == kScreenColumns;
+        if (!toRowEnd && !style_.eraseCharacters) return false;
         int count = lastChange - column + 1;
         // After an ECH the cursor stays where it was: about one byte more to
         // move on past the erased cells.
@@ -308,9 +329,11 @@ private:
         setPen(pen);
         Cell shown = pen;
         if (looksBlank(cell)) {
+            setLineDrawing(false);
             out_->push_back(' ');
         } else {
-            const Utf8Glyph& glyph = cp437Utf8(cell.ch);
+            const OutGlyph& glyph = style_.glyphs.glyphs[cell.ch];
+            setLineDrawing(glyph.lineDrawing);
             if (glyph.length == 1) {
                 out_->push_back(glyph.bytes[0]);
             } else {
@@ -327,6 +350,47 @@ private:
         }
     }
 
+    // The cell just written is repeated (REP) over the cells after it that
+    // show the same, up to the last of them still to be sent, when that is
+    // shorter than writing them. Returns the column after the cells done.
+    int repeatRun(const Cell* wanted, int row, int column) {
+        if (column >= kScreenColumns) return column + 1;
+        const Cell& written = wanted[column - 1];
+        const Cell pen = picture_.pen;
+        const bool blank = looksBlank(written);
+        int end = column;
+        int lastChange = column;
+        while (end < kScreenColumns) {
+            const Cell& next = wanted[end];
+            if (!takesPen(next, pen) || looksBlank(next) != blank || (!blank && next.ch != written.ch)) break;
+            ++end;
+            if (pending_.contains(end)) lastChange = end;
+        }
+        const int count = lastChange - column;
+        if (count < 1 || csiLength(count) >= count * glyphLength(written)) return column + 1;
+        appendCsi(*out_, count, 'b');
+        const Cell shown = picture_.cells[cellIndex(column, row)];
+        for (int c = column + 1; c <= lastChange; ++c) {
+            picture_.cells[cellIndex(c, row)] = shown;
+            pending_.remove(c);
+        }
+        // After a REP that ends one short of the last column libvterm (and
+        // the terminals built on it) writes the next glyph on the next row:
+        // a move to the last column first puts it right.
+        if (lastChange >= kScreenColumns - 1) {
+            forgetCursor();
+        } else {
+            picture_.column = lastChange + 1;
+        }
+        return lastChange + 1;
+    }
+
+    void setLineDrawing(bool on) {
+        if (picture_.lineDrawing == on) return;
+        *out_ += on ? style_.lineDrawingOn : style_.lineDrawingOff;
+        picture_.lineDrawing = on;
+    }
+
     // The shortest move from where the cursor is, or an absolute one when
     // that is not known.
     CursorMove planMove(int column, int row) const {
@@ -335,8 +399,8 @@ private:
         move.absolute = true;
         move.length = cursorPositionLength(column, row);
         if (picture_.column != 0 && picture_.row != 0) {
-            MovePart vertical = verticalPart(picture_.row, row);
-            MovePart horizontal = horizontalPart(picture_.column, column);
+            MovePart vertical = verticalPart(picture_.row, row, style_.moves);
+            MovePart horizontal = horizontalPart(picture_.column, column, style_.moves);
             if (vertical.length + horizontal.length < move.length) {
                 move = {false, vertical, horizontal, vertical.length + horizontal.length};
             }
@@ -359,7 +423,7 @@ private:
 
     void setPen(const Cell& pen) {
         std::size_t before = out_->size();
-        PenChange(picture_.penKnown, picture_.pen, pen).appendTo(*out_);
+        PenChange(picture_.penKnown, picture_.pen, pen, style_.pen).appendTo(*out_);
         if (out_->size() != before) ++penChanges_;
         picture_.pen = pen;
         picture_.pen.ch = ' ';
@@ -374,6 +438,7 @@ private:
     int penChanges_ = 0;
     ColumnSet pending_;  // the columns of the row being painted still to send
     PainterOptions options_;
+    const OutputStyle& style_;
 };
 
 // One way to bring the terminal up to date, and its bytes.
@@ -384,6 +449,22 @@ struct Candidate {
 
 }  // namespace
 
+void TerminalRenderer::setProfile(const TerminalProfile& profile) {
+    const TerminalCapabilities& capabilities = profile.capabilities;
+    style_.pen = PenStyle{profile.colours, !capabilities.backgroundErase};
+    style_.moves = MoveSet{capabilities.columnRowMoves, capabilities.relativeMoves};
+    style_.eraseCharacters = capabilities.eraseCharacters;
+    style_.backgroundErase = capabilities.backgroundErase;
+    style_.repeat = capabilities.repeat;
+    style_.glyphs = profile.glyphs;
+    style_.hasLineDrawing = false;
+    for (const OutGlyph& glyph : profile.glyphs.glyphs) style_.hasLineDrawing |= glyph.lineDrawing;
+    style_.enableLineDrawing = capabilities.enableLineDrawing;
+    style_.lineDrawingOn = capabilities.lineDrawingOn;
+    style_.lineDrawingOff = capabilities.lineDrawingOff;
+    invalidate();
+}
+
 void TerminalRenderer::setTerminalSize(int columns, int rows) {
     wholeTerminal_ = columns >= kScreenColumns && rows >= kScreenRows;
     scrollRegion_ = rows > kScreenRows;
@@ -392,7 +473,7 @@ void TerminalRenderer::setTerminalSize(int columns, int rows) {
 void TerminalRenderer::render(ScreenModel& model, std::string& out) {
     const ScreenModel::Effects effects = model.effects();
     model.forgetEffects();
-    const PainterOptions options{scrollRegion_, matchByLook_};
+    const PainterOptions options{scrollRegion_, matchByLook_, &style_};
     if (valid_ && !effects.cleared && effects.scrolls == 0) {
         Painter(picture_, out, options).paint(model);
         return;
@@ -416,6 +497,7 @@ void TerminalRenderer::render(ScreenModel& model, std::string& out) {
         consider([&](Painter& painter) {
             // A scroll region left by an earlier program would break scrolling.
             if (wholeTerminal_) painter.resetScrollRegion();
+            painter.prepareLineDrawing();
             painter.eraseAll(effects.cleared ? effects.clearedTo : Cell{});
         });
     } else {

@@ -1,16 +1,24 @@
 #pragma once
-// Brings an xterm-compatible terminal from what it shows to what the screen
-// model holds, in as few bytes as it can: only the cells that look different
-// are sent, each gap between them is crossed by the shorter of a cursor move
-// and rewriting the cells in it, only the colour components that change are
-// set, runs of blanks are erased, and when the model scrolled the terminal
-// scrolls too. It uses only what every such terminal obeys: cursor moves,
-// SGR colours and blink, erase in display and line, erase characters, line
-// feed, carriage return and a scroll region.
+// Brings an ECMA-48 terminal from what it shows to what the screen model
+// holds, in as few bytes as it can: only the cells that look different are
+// sent, each gap between them is crossed by the shorter of a cursor move and
+// rewriting the cells in it, only the colour components that change are set,
+// runs of blanks are erased, runs of one glyph repeated, and when the model
+// scrolled the terminal scrolls too. It uses what the terminal's profile says
+// the terminal has: cursor moves (CUP always; CHA/VPA and CUU/CUD/CUF/CUB
+// where it has them), SGR colours in the profile's colour mode and blink,
+// erase in display and line (onto a coloured background only where erases
+// take it, bce), erase characters (ech), repeat (rep), line feed, carriage
+// return, a scroll region, and the glyphs in the profile's character set and
+// line-drawing set. Without a profile: an xterm-compatible terminal of 16
+// colours in UTF-8, without REP.
 #include <array>
 #include <string>
 
 #include "console/screen_model.h"
+#include "terminal/cursor_move.h"
+#include "terminal/pen_change.h"
+#include "terminal/terminal_profile.h"
 
 namespace zentilo {
 
@@ -24,6 +32,19 @@ struct TerminalPicture {
     int row = 0;
     bool penKnown = false;
     Cell pen{};  // the colours and blink in force; its ch means nothing
+    bool lineDrawing = false;  // the line-drawing set is in use
+};
+
+// What the renderer writes with, made from a terminal's profile.
+struct OutputStyle {
+    PenStyle pen;
+    MoveSet moves;
+    bool eraseCharacters = true;
+    bool backgroundErase = true;
+    bool repeat = false;
+    GlyphSet glyphs = utf8Glyphs();
+    bool hasLineDrawing = false;  // some glyph goes out in the line-drawing set
+    std::string enableLineDrawing, lineDrawingOn, lineDrawingOff;
 };
 
 class TerminalRenderer {
@@ -34,6 +55,11 @@ public:
     // terminal taller than 25 rows a scroll is done inside a scroll region of
     // rows 1 to 25, so the rows below stay.
     void setTerminalSize(int columns, int rows);
+
+    // What the terminal has and how colours and glyphs go out; until it is
+    // given, the xterm-compatible 16-colour UTF-8 set without REP. Nothing is
+    // known of the terminal afterwards.
+    void setProfile(const TerminalProfile& profile);
 
     // Whether cells count as equal when they look the same. A blank shows
     // nothing of its text colour, nor does a glyph in its own background
@@ -62,6 +88,7 @@ private:
     bool wholeTerminal_ = false;   // at least 80 x 25, output unclipped
     bool scrollRegion_ = false;    // taller than 25 rows
     bool matchByLook_ = false;
+    OutputStyle style_;
 };
 
 }  // namespace zentilo

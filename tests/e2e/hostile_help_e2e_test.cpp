@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/output_controls.h"
 #include "e2e/zentilo_e2e_fixture.h"
 
 namespace zentilo::e2e {
@@ -51,30 +52,6 @@ std::string glyphsOf(std::string_view bytes) {
     return shown;
 }
 
-// Empty when the output holds no controls but the program's own kinds (ESC [
-// with numeric parameters and a final letter; carriage return and line feed)
-// and no C1 control encoded as UTF-8; else what was found where.
-std::string foreignControl(std::string_view out) {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        auto byte = static_cast<unsigned char>(out[i]);
-        if (byte == 0xC2 && i + 1 < out.size() && static_cast<unsigned char>(out[i + 1]) < 0xA0) {
-            return "a C1 control (UTF-8) at byte " + std::to_string(i);
-        }
-        if (byte == 0x1b) {
-            std::size_t j = i + 1;
-            if (j >= out.size() || out[j] != '[') return "ESC without [ at byte " + std::to_string(i);
-            for (++j; j < out.size() && (std::isdigit(static_cast<unsigned char>(out[j])) || out[j] == ';' || out[j] == '?');) ++j;
-            if (j >= out.size() || !std::isalpha(static_cast<unsigned char>(out[j]))) {
-                return "an unfinished control sequence at byte " + std::to_string(i);
-            }
-            i = j;
-        } else if ((byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7f) {
-            return "control byte " + std::to_string(byte) + " at byte " + std::to_string(i);
-        }
-    }
-    return "";
-}
-
 class e2eHostileHelp : public ZentiloE2eTest {
 protected:
     void SetUp() override {
@@ -109,7 +86,7 @@ TEST_F(e2eHostileHelp, EveryByteShowsAsItsGlyphAndNoneReachesTheTerminal) {
     EXPECT_TRUE(cellsAre(*term, 1, 25, "Paina näppäintä...", Look{pc::white, pc::black}));
     EXPECT_EQ(term->cursor(), std::make_pair(19, 25));
 
-    EXPECT_EQ(foreignControl(std::string_view(term->output()).substr(helpStart)), "");
+    EXPECT_EQ(foreignControl(std::string_view(term->output()).substr(helpStart), OutputCharset::utf8), "");
     EXPECT_EQ(term->props().title, "");
     EXPECT_EQ(term->props().iconName, "");
     EXPECT_EQ(term->props().log, propsBefore) << "a terminal property changed";
@@ -125,7 +102,7 @@ TEST_F(e2eHostileHelp, EveryByteShowsAsItsGlyphAndNoneReachesTheTerminal) {
     EXPECT_TRUE(outlineIs(*term, 1, 3, 57, 22, "\u2592", Look{pc::lightGrey, pc::black}));
     EXPECT_TRUE(areaIs(*term, 2, 4, 56, 21, "@", Look{pc::blue, pc::blue}));
     EXPECT_TRUE(menuShows(10));
-    EXPECT_EQ(foreignControl(std::string_view(term->output()).substr(helpStart)), "");
+    EXPECT_EQ(foreignControl(std::string_view(term->output()).substr(helpStart), OutputCharset::utf8), "");
     EXPECT_EQ(term->props().log, propsBefore);
     EXPECT_EQ(term->currentTermios().c_lflag & (ECHO | ICANON), 0u) << "raw mode kept";
 }

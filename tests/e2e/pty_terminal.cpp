@@ -50,12 +50,35 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-int colourIndex(const VTermColor& colour) {
+int rawColour(const VTermColor& colour) {
     if (VTERM_COLOR_IS_DEFAULT_FG(&colour)) return kDefaultForeground;
     if (VTERM_COLOR_IS_DEFAULT_BG(&colour)) return kDefaultBackground;
     if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-    return kRgbColour;
+    return kRgbFlag | colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
 }
+
+// The PC palette, by PC number, as the 256-colour set's nearest entries and
+// in 24-bit colour, and each PC colour's ANSI index.
+constexpr int kPc256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int colourIndex(int raw) {
+    for (int pc = 0; pc < 16; ++pc) {
+        if (raw == kPc256[pc] || raw == (kRgbFlag | kPcRgb[pc])) return kAnsiOfPc[pc & 7] + (pc & 8);
+    }
+    if (raw >= 16 && raw <= 255) return raw;
+    return raw >= kRgbFlag ? kRgbColour : raw;
+}
+
+int colourIndex(const VTermColor& colour) { return colourIndex(rawColour(colour)); }
+
+}  // namespace
+
+int shownColour(int raw) { return colourIndex(raw); }
+
+namespace {
 
 // The environment the program gets: the test's own, with TERM fixed, the
 // size variables removed and the test's changes applied.
@@ -68,8 +91,10 @@ std::vector<std::string> childEnvironment(const PtyOptions& options) {
         vars[std::string(text.substr(0, eq))] = std::string(text.substr(eq + 1));
     }
     vars["TERM"] = "xterm-256color";
+    vars["LC_ALL"] = "C.UTF-8";
     vars.erase("COLUMNS");
     vars.erase("LINES");
+    vars.erase("COLORTERM");
     for (const auto& [name, value] : options.env) {
         if (value) {
             vars[name] = *value;
@@ -350,8 +375,10 @@ Cell PtyTerminal::cell(int column, int row) const {
     } else if (raw.chars[0] != static_cast<std::uint32_t>(-1)) {
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) appendUtf8(result.text, raw.chars[i]);
     }
-    result.foreground = colourIndex(raw.fg);
-    result.background = colourIndex(raw.bg);
+    result.rawForeground = rawColour(raw.fg);
+    result.rawBackground = rawColour(raw.bg);
+    result.foreground = colourIndex(result.rawForeground);
+    result.background = colourIndex(result.rawBackground);
     result.bold = raw.attrs.bold;
     result.blink = raw.attrs.blink;
     result.reverse = raw.attrs.reverse;

@@ -35,8 +35,10 @@ struct PtyOptions {
     // Empty: the test's own working directory.
     std::filesystem::path workDir;
     // Added to, or replacing, the test's environment; a value of nullopt
-    // removes the variable. TERM=xterm-256color is set first, COLUMNS and
-    // LINES are removed, so only the window size tells the size.
+    // removes the variable. TERM=xterm-256color and LC_ALL=C.UTF-8 are set
+    // first, COLUMNS, LINES and COLORTERM are removed, so only the window
+    // size tells the size and the colours do not depend on the test's
+    // terminal.
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
     // The pty's modes before the program starts; the kernel's defaults if unset.
     std::optional<termios> initialTermios;
@@ -48,15 +50,31 @@ inline constexpr int kDefaultForeground = -1;
 inline constexpr int kDefaultBackground = -2;
 inline constexpr int kRgbColour = -3;
 
+// A colour the terminal holds as 24-bit RGB, in Cell's raw colours.
+inline constexpr int kRgbFlag = 0x1000000;
+
 struct Cell {
     std::string text;  // the cell's characters as UTF-8; " " for an erased cell
+    // The sixteen ANSI colours as 0-15: a colour of the 256-colour set or a
+    // 24-bit one that is exactly how the program sends a PC colour (PC brown
+    // as 130 or #AA5500) counts as the ANSI colour of that PC colour, so the
+    // checks read the same whichever way the program chose to send it.
     int foreground = kDefaultForeground;
     int background = kDefaultBackground;
+    // The colours as the terminal holds them: a palette index, the markers
+    // above, or kRgbFlag | 0xRRGGBB.
+    int rawForeground = kDefaultForeground;
+    int rawBackground = kDefaultBackground;
     bool bold = false;
     bool blink = false;
     bool reverse = false;
     bool underline = false;
 };
+
+// A raw colour (a palette index, a marker, or kRgbFlag | 0xRRGGBB) as Cell's
+// foreground and background give it: the PC palette's entries as the ANSI
+// colours of those PC colours.
+int shownColour(int rawColour);
 
 struct ExitStatus {
     bool exited = false;  // false: ended by a signal

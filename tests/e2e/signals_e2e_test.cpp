@@ -109,7 +109,8 @@ private:
     static int colour(const VTermColor& c) {
         if (VTERM_COLOR_IS_DEFAULT_FG(&c)) return kDefaultForeground;
         if (VTERM_COLOR_IS_DEFAULT_BG(&c)) return kDefaultBackground;
-        return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : kRgbColour;
+        if (VTERM_COLOR_IS_INDEXED(&c)) return shownColour(c.indexed.idx);
+        return shownColour(kRgbFlag | c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue);
     }
     Cell cell(int column, int row) const {
         VTermScreenCell raw{};

@@ -1,0 +1,107 @@
+#pragma once
+// What the terminal the program draws on can do, and how the program draws on
+// it: read once at start from the terminal's terminfo description (TERM),
+// COLORTERM and the locale's character set, then handed to the renderer and
+// to the terminal session. A default profile is the xterm-compatible set the
+// program uses when TERM names nothing the database knows: 16 colours, UTF-8,
+// erases in the background colour, every cursor move.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zentilo {
+
+// How colours are sent.
+enum class ColourMode : std::uint8_t {
+    eight,       // SGR 30-37 / 40-47; bright text as bold (SGR 1), dim as normal intensity (SGR 22)
+    sixteen,     // SGR 30-37, 90-97 / 40-47: the terminal's own sixteen colours
+    palette256,  // SGR 38;5 / 48;5: the nearest entries of the 256-colour set to the PC palette
+    direct,      // SGR 38;2 / 48;2: the PC palette itself in 24-bit colour
+};
+
+// Which colours the user asked for (--palette).
+enum class PaletteChoice : std::uint8_t {
+    pc,        // the PC palette wherever the terminal can show it
+    terminal,  // the terminal's own sixteen (or eight) colours, as its theme has them
+};
+
+// The capabilities of the terminal's description that the renderer uses. The
+// renderer writes ECMA-48 sequences itself; the description says which of
+// them the terminal has. Only the strings that differ between terminals are
+// kept as the description gives them.
+struct TerminalCapabilities {
+    std::string name;                // TERM as found in the database; empty: the default set
+    bool addressable = true;         // cup in the ECMA-48 form: the program can run
+    bool eraseCharacters = true;     // ech
+    bool backgroundErase = true;     // bce: erased cells take the background colour in force
+    bool columnRowMoves = true;      // hpa and vpa
+    bool relativeMoves = true;       // cuu, cud, cuf and cub
+    bool repeat = false;             // rep
+    int colours = 16;                // colors (the database's number; -1 when it has none)
+    // Ss with the blinking underline (3) and Se; empty when the entry has
+    // no Ss/Se.
+    std::string cursorShapeOn;
+    std::string cursorShapeOff;
+    // The line-drawing set: enacs (sent once at start), smacs and rmacs, and
+    // for each VT100 line-drawing character (acsc) the byte the terminal
+    // wants for it; 0 when it has none. Empty strings: no line-drawing set.
+    std::string enableLineDrawing;
+    std::string lineDrawingOn;
+    std::string lineDrawingOff;
+    std::array<unsigned char, 128> lineDrawing{};
+
+    bool hasLineDrawing() const { return !lineDrawingOn.empty() && !lineDrawingOff.empty(); }
+};
+
+// One glyph as it goes out: its bytes and whether they are sent in the
+// line-drawing set.
+struct OutGlyph {
+    char bytes[4] = {'?', 0, 0, 0};
+    std::uint8_t length = 1;
+    bool lineDrawing = false;
+};
+
+// How each code page 437 byte goes out.
+struct GlyphSet {
+    std::array<OutGlyph, 256> glyphs{};
+    bool utf8 = true;
+};
+
+// The glyphs in UTF-8, as today.
+GlyphSet utf8Glyphs();
+// The glyphs for a locale's character set (nl_langinfo(CODESET)): UTF-8 as
+// above; otherwise each glyph in that set where it holds it as one printable
+// byte outside 0x80-0x9F, else through the terminal's line-drawing set where
+// it has the glyph, else '?'. No byte 0x00-0x1F, 0x7F or 0x80-0x9F is ever
+// part of a glyph, so nothing on the screen can become a control.
+GlyphSet glyphsForCodeset(const std::string& codeset, const TerminalCapabilities& capabilities);
+
+struct TerminalProfile {
+    TerminalCapabilities capabilities;
+    ColourMode colours = ColourMode::sixteen;
+    GlyphSet glyphs = utf8Glyphs();
+};
+
+// The colours to send: 24-bit when COLORTERM says the terminal has them, the
+// 256-colour set when the description has 256 colours or more, else the
+// terminal's own 16, or 8 when it has fewer than 16. PaletteChoice::terminal
+// keeps the terminal's own 16 (or 8).
+ColourMode chooseColours(const TerminalCapabilities& capabilities, PaletteChoice palette, const char* colorterm);
+
+// The terminal's description from the terminfo database (through libtinfo,
+// nothing of curses' screen handling); the default set when the name is null,
+// empty or not in the database.
+TerminalCapabilities readTerminfo(const char* term);
+
+// The whole profile from TERM, COLORTERM and the locale's character set,
+// which the caller has set with setlocale(LC_CTYPE, ""). This and
+// readTerminfo live beside libtinfo (terminfo_lookup.cpp), which a build
+// without a terminal database leaves out.
+TerminalProfile profileFromEnvironment(PaletteChoice palette);
+
+// The nearest entry of the xterm 256-colour set to each PC colour, and the PC
+// colours themselves as 0xRRGGBB.
+extern const std::array<int, 16> kPc256Colours;
+extern const std::array<std::uint32_t, 16> kPcRgbColours;
+
+}  // namespace zentilo

@@ -1,0 +1,389 @@
+// The program in the terminals people use, end to end: under GNU screen with
+// its default settings (no bce, the "screen" entry), in a C locale (no UTF-8:
+// the line-drawing set, '?' for what ASCII lacks, never a C1 byte, nothing of
+// a hostile help file obeyed), refused on a terminal that cannot place the
+// cursor, the cursor's shape set and given back on every way out, and arrow
+// keys whose bytes come apart over a slow link.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "e2e/output_controls.h"
+#include "e2e/zentilo_e2e_fixture.h"
+
+namespace zentilo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// libvterm's cursor shapes.
+constexpr int kBlockCursor = 1;
+constexpr int kUnderlineCursor = 2;
+
+// The first C1 byte (0x80-0x9F) of the output and where; empty when none.
+std::string firstC1(std::string_view out) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto byte = static_cast<unsigned char>(out[i]);
+        if (byte >= 0x80 && byte < 0xA0) return "byte " + std::to_string(byte) + " at " + std::to_string(i);
+    }
+    return "";
+}
+
+bool stopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
+}
+
+class e2eTerminals : public ZentiloE2eTest {
+protected:
+    PtyOptions withEnv(std::vector<std::pair<std::string, std::optional<std::string>>> env) const {
+        PtyOptions options = zentilo();
+        options.env = std::move(env);
+        return options;
+    }
+    [[nodiscard]] bool startAtMenuWith(const PtyOptions& options) {
+        start(options);
+        if (term->waitFor([&] { return waitingAtMenu(); }) && term->settle()) return true;
+        ADD_FAILURE() << "no main menu after start-up; the screen:\n" << term->screenDump();
+        return false;
+    }
+    // Every field cell on blue, whatever its glyph.
+    ::testing::AssertionResult fieldOnBlue() const {
+        for (int row = 4; row <= 21; ++row) {
+            for (int column = 2; column <= 56; ++column) {
+                int background = term->cell(column, row).background;
+                if (background != ansiFromPc(pc::blue)) {
+                    return ::testing::AssertionFailure() << "cell (" << column << "," << row << ") on "
+                                                         << describeColour(background);
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(e2eTerminals, ATerminalThatCannotPlaceTheCursorIsRefused) {
+    // A printing terminal of its own, compiled into a database of the test's.
+    const std::filesystem::path database = workDir.path() / "terminfo";
+    workDir.writeFile("printer.src", "zentilo-printer|a printing terminal, hc, cols#80, cr=\\r, bel=^G,\n");
+    const std::string compile = "tic -o '" + database.string() + "' '" + (workDir.path() / "printer.src").string() + "'";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+    for (const char* type : {"dumb", "zentilo-printer"}) {
+        start(withEnv({{"TERM", type}, {"TERMINFO", database.string()}}));
+        auto status = term->waitExit();
+        ASSERT_TRUE(status.has_value()) << type;
+        EXPECT_EQ(*status, (ExitStatus{true, 1, 0})) << type << ": " << status->describe();
+        // One line (the pty turns its line end into CR LF), and nothing else
+        // reached the terminal.
+        const std::string& out = term->output();
+        EXPECT_NE(out.find("cannot place the cursor"), std::string::npos) << type << ": " << out;
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << type << ": " << out;
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << type << ": " << out;
+        EXPECT_TRUE(sameTermios(term->initialTermios(), term->currentTermios())) << type;
+    }
+}
+
+TEST_F(e2eTerminals, AnUnknownOrMissingTermGetsTheXtermCompatibleSet) {
+    for (std::optional<std::string> type : {std::optional<std::string>("no-such-terminal"), std::optional<std::string>()}) {
+        ASSERT_TRUE(startAtMenuWith(withEnv({{"TERM", type}}))) << type.value_or("unset");
+        EXPECT_TRUE(menuShows(1));
+        EXPECT_TRUE(fieldOnBlue());
+        // The terminal's own 16 colours: the raw index is the ANSI one.
+        EXPECT_EQ(term->cell(kMenuColumn, menuItemRow(1)).rawBackground, ansiFromPc(pc::brown));
+        term->send(keys::ctrlC);
+        ASSERT_TRUE(term->waitExit().has_value());
+    }
+}
+
+// The PC palette where the terminal has it, the terminal's own colours on
+// request.
+TEST_F(e2eTerminals, TheColoursFollowThePaletteColortermAndTheEntry) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<std::string> colorterm;
+        int brown;  // the menu highlight's raw background
+        int lightGrey;  // the frame's raw foreground
+    };
+    const Case cases[] = {
+        {"256 colours", {}, std::nullopt, 130, 248},
+        {"24-bit", {}, "truecolor", kRgbFlag | 0xAA5500, kRgbFlag | 0xAAAAAA},
+        {"24-bit by its other name", {"--palette=pc"}, "24bit", kRgbFlag | 0xAA5500, kRgbFlag | 0xAAAAAA},
+        {"the terminal's own", {"--palette=terminal"}, "truecolor", 3, 7},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options = withEnv({{"COLORTERM", c.colorterm}});
+        for (const std::string& argument : c.arguments) options.argv.push_back(argument);
+        ASSERT_TRUE(startAtMenuWith(options)) << c.name;
+        EXPECT_TRUE(menuShows(1)) << c.name;
+        EXPECT_EQ(term->cell(kMenuColumn, menuItemRow(1)).rawBackground, c.brown) << c.name;
+        EXPECT_EQ(term->cell(1, 3).rawForeground, c.lightGrey) << c.name;
+        term->send(keys::ctrlC);
+        ASSERT_TRUE(term->waitExit().has_value());
+    }
+}
+
+TEST_F(e2eTerminals, TheUsageNamesThePaletteOptionAndABadOneIsRefused) {
+    PtyOptions help = zentilo();
+    help.argv.push_back("--help");
+    start(help);
+    ASSERT_TRUE(term->waitExit().has_value());
+    for (const char* text : {"--palette=pc", "--palette=terminal", "COLORTERM", "TERM"}) {
+        EXPECT_NE(term->output().find(text), std::string::npos) << text;
+    }
+    for (const char* bad : {"--palette=", "--palette=vga", "--palette"}) {
+        PtyOptions options = zentilo();
+        options.argv.push_back(bad);
+        start(options);
+        auto status = term->waitExit();
+        ASSERT_TRUE(status.has_value()) << bad;
+        EXPECT_EQ(*status, (ExitStatus{true, 2, 0})) << bad;
+        EXPECT_NE(term->output().find("Usage: zentilo"), std::string::npos) << bad;
+    }
+}
+
+// GNU screen with its default settings: erases leave its default background.
+TEST_F(e2eTerminals, UnderGnuScreenTheFieldIsBlueAtStartAndAfterSteps) {
+    if (access("/usr/bin/screen", X_OK) != 0) GTEST_SKIP() << "GNU screen (Debian's screen) is not installed";
+    const std::filesystem::path sockets = workDir.path() / "screen-sockets";
+    std::filesystem::create_directory(sockets);
+    chmod(sockets.c_str(), 0700);
+    // Only the start-up message is turned off, which would wait for a key.
+    workDir.writeFile("screenrc", "startup_message off\n");
+    PtyOptions options = zentilo();
+    options.argv = {"/usr/bin/screen", "-c", (workDir.path() / "screenrc").string(), ZENTILO_BINARY};
+    options.env = {{"SCREENDIR", sockets.string()}, {"STY", std::nullopt}, {"TMUX", std::nullopt}};
+    ASSERT_TRUE(startAtMenuWith(options));
+    EXPECT_TRUE(fieldOnBlue());
+    EXPECT_TRUE(menuShows(1));
+    // The frame: black is sent as the default background where erases leave
+    // that, so erased and written cells look alike.
+    for (int column = 1; column <= 57; ++column) {
+        for (int row : {3, 22}) {
+            const Cell cell = term->cell(column, row);
+            EXPECT_EQ(cell.text, "\u2592") << column << "," << row;
+            EXPECT_EQ(cell.foreground, ansiFromPc(pc::lightGrey)) << column << "," << row;
+            EXPECT_EQ(cell.background, kDefaultBackground) << column << "," << row;
+        }
+    }
+
+    // A random field, then steps: each repaints cells all over the field.
+    term->send(std::string(keys::down) + keys::down + keys::down + keys::down + keys::down + keys::down);
+    ASSERT_TRUE(waitForMenuAt(7));
+    term->send(keys::enter);
+    ASSERT_TRUE(waitForMenuAt(7));
+    EXPECT_TRUE(fieldOnBlue()) << "after the generator";
+    term->send(std::string(keys::up) + keys::up + keys::up + keys::up + keys::up + keys::up);
+    ASSERT_TRUE(waitForMenuAt(1));
+    for (const char* counter : {"0001", "0002", "0003"}) {
+        term->send(keys::enter);
+        ASSERT_TRUE(term->waitForText(12, 24, counter)) << term->screenDump();
+        ASSERT_TRUE(waitForMenuAt(1));
+        EXPECT_TRUE(fieldOnBlue()) << "after step " << counter;
+        EXPECT_TRUE(menuShows(1)) << "after step " << counter;
+    }
+    term->send(keys::ctrlC);
+    EXPECT_TRUE(term->waitExit(10s).has_value());
+}
+
+// tmux with its defaults but the status line (which would leave 24 rows):
+// the program inside sees tmux's own TERM.
+TEST_F(e2eTerminals, UnderTmuxTheFieldIsBlueAtStartAndAfterSteps) {
+    if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::filesystem::path sockets = workDir.path() / "tmux-sockets";
+    std::filesystem::create_directory(sockets);
+    chmod(sockets.c_str(), 0700);
+    workDir.writeFile("tmux.conf", "set -g status off\n");
+    PtyOptions options = zentilo();
+    options.argv = {"/usr/bin/tmux", "-f", (workDir.path() / "tmux.conf").string(), "new-session", ZENTILO_BINARY};
+    options.env = {{"TMUX_TMPDIR", sockets.string()}, {"TMUX", std::nullopt}, {"STY", std::nullopt}};
+    ASSERT_TRUE(startAtMenuWith(options));
+    EXPECT_TRUE(fieldOnBlue());
+    EXPECT_TRUE(menuShows(1));
+    for (const char* counter : {"0001", "0002"}) {
+        term->send(keys::enter);
+        ASSERT_TRUE(term->waitForText(12, 24, counter)) << term->screenDump();
+        ASSERT_TRUE(waitForMenuAt(1));
+        EXPECT_TRUE(fieldOnBlue()) << "after step " << counter;
+    }
+    term->send(keys::ctrlC);
+    EXPECT_TRUE(term->waitExit(10s).has_value());
+}
+
+// In a C locale: ASCII only, the frame through the line-drawing set, and a
+// help file's bytes shown, never obeyed.
+class e2eTerminalsCLocale : public e2eTerminals {
+protected:
+    void SetUp() override {
+        std::string file;
+        for (const std::string& line : kLines) file += line + "\r\n";
+        workDir.writeFile("zentilo.txt", file);
+    }
+    // The help file: controls of every kind, and bytes of code page 437's
+    // upper half (0x9B would be CSI on an 8-bit terminal).
+    const std::vector<std::string> kLines = {
+        "OSC \x1b]0;PWNED\x07 CSI \x1b[2J\x1b[31;5m\x1b[?1049h\x1b[6n",
+        "C1 \x9b" "7m \x9b" "31m \x9d" "0;PWNED\x9c \x90q\x9c",
+        "BOX \xb1\xb2\xdb\xc4\xcd\xba\xc9 DOTS \x84\x94\x8e",
+        std::string("CTRL \x00\x07\x08\x09\x0e\x0f\x7f end", 17),
+    };
+    // How ASCII with xterm's line-drawing set shows each byte: ASCII as
+    // itself, the shades and lines through the set (libvterm shows them as
+    // the Unicode glyphs), the pound sign too, the rest (the block too:
+    // xterm's set has none) as '?'.
+    static std::string shownInAscii(std::string_view bytes) {
+        std::string shown;
+        for (char ch : bytes) {
+            auto byte = static_cast<unsigned char>(ch);
+            if (byte >= 0x20 && byte < 0x7f) {
+                shown += ch;
+            } else if (byte == 0x00) {
+                shown += ' ';
+            } else if (byte == 0xb1 || byte == 0xb2) {
+                shown += "\u2592";
+            } else if (byte == 0xc4 || byte == 0xcd) {
+                shown += "\u2500";
+            } else if (byte == 0xba) {
+                shown += "\u2502";
+            } else if (byte == 0xc9) {
+                shown += "\u250c";
+            } else if (byte == 0x9c) {
+                shown += "\u00a3";
+            } else {
+                shown += '?';
+            }
+        }
+        return shown;
+    }
+};
+
+TEST_F(e2eTerminalsCLocale, TheFirstScreenAHostileHelpPageAndNoByteOutsideAscii) {
+    const PtyOptions options = withEnv({{"LC_ALL", "C"}, {"LANG", "C"}});
+    ASSERT_TRUE(startAtMenuWith(options));
+    EXPECT_TRUE(cellsAre(*term, 1, 1, "ZENTILO ", Look{pc::yellow, pc::black}));
+    EXPECT_TRUE(cellsAre(*term, 9, 1, "-el?m?simulaattori ", Look{pc::white, pc::black}));
+    EXPECT_TRUE(outlineIs(*term, 1, 3, 57, 22, "\u2592", Look{pc::lightGrey, pc::black}));
+    EXPECT_TRUE(areaIs(*term, 2, 4, 56, 21, "@", Look{pc::blue, pc::blue}));
+    EXPECT_TRUE(menuShows(1));
+
+    const std::vector<std::string> propsBefore = term->props().log;
+    term->send(std::string(keys::up) + keys::up + keys::enter);  // item 10, the help
+    ASSERT_TRUE(term->waitForText(1, 25, "Paina n?pp?int?...") && term->settle()) << term->screenDump();
+    ASSERT_TRUE(term->settle(300ms));
+    for (std::size_t i = 0; i < kLines.size(); ++i) {
+        int row = 2 + static_cast<int>(i);
+        EXPECT_TRUE(cellsAre(*term, 1, row, shownInAscii(kLines[i]), Look{pc::yellow, pc::black})) << "line " << i + 1;
+    }
+    EXPECT_EQ(term->props().log, propsBefore) << "a terminal property changed";
+    EXPECT_EQ(term->props().title, "");
+
+    term->send(keys::escape);
+    ASSERT_TRUE(waitForMenuAt(10)) << term->screenDump();
+    EXPECT_TRUE(outlineIs(*term, 1, 3, 57, 22, "\u2592", Look{pc::lightGrey, pc::black}));
+    term->send(keys::escape);
+    ASSERT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???")) << term->screenDump();
+    term->send(keys::escape);
+    auto status = term->waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, (ExitStatus{true, 0, 0})) << status->describe();
+    EXPECT_EQ(firstC1(term->output()), "");
+    EXPECT_EQ(foreignControl(term->output(), OutputCharset::ascii), "");
+}
+
+// The cursor: the PC's blinking underline while the program runs, the
+// terminal's own shape (xterm-256color's Se: a steady block) on each way out.
+struct WayOut {
+    const char* name;
+    std::function<void(PtyTerminal&)> leave;
+    int status;  // exit status, or -signal
+};
+
+class e2eTerminalsCursor : public e2eTerminals, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(e2eTerminalsCursor, IsAnUnderlineWhileRunningAndTheTerminalsOwnAfter) {
+    ASSERT_TRUE(startAtMenu());
+    EXPECT_EQ(term->props().cursorShape, kUnderlineCursor) << ::testing::PrintToString(term->props().log);
+    EXPECT_TRUE(term->props().cursorBlink);
+    GetParam().leave(*term);
+    auto status = term->waitExit();
+    ASSERT_TRUE(status.has_value());
+    if (GetParam().status >= 0) {
+        EXPECT_EQ(*status, (ExitStatus{true, GetParam().status, 0})) << status->describe();
+    } else {
+        EXPECT_EQ(*status, (ExitStatus{false, 0, -GetParam().status})) << status->describe();
+    }
+    EXPECT_EQ(term->props().cursorShape, kBlockCursor) << ::testing::PrintToString(term->props().log);
+    EXPECT_FALSE(term->props().cursorBlink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, e2eTerminalsCursor,
+    ::testing::Values(
+        WayOut{"Quit",
+               [](PtyTerminal& t) {
+                   t.send(keys::escape);
+                   ASSERT_TRUE(t.waitForText(60, 3, "LOPETETAANKO ???"));
+                   t.send(keys::escape);
+               },
+               0},
+        WayOut{"RuntimeError",  // loading without save files stops with 002
+               [](PtyTerminal& t) { t.send(std::string(keys::up) + keys::up + keys::up + keys::enter); }, 2},
+        WayOut{"CtrlC", [](PtyTerminal& t) { t.send(keys::ctrlC); }, 255},
+        WayOut{"Term", [](PtyTerminal& t) { kill(t.pid(), SIGTERM); }, 128 + SIGTERM},
+        WayOut{"Hup", [](PtyTerminal& t) { kill(t.pid(), SIGHUP); }, 128 + SIGHUP},
+        WayOut{"Quit_", [](PtyTerminal& t) { kill(t.pid(), SIGQUIT); }, 128 + SIGQUIT},
+        WayOut{"Crash", [](PtyTerminal& t) { kill(t.pid(), SIGSEGV); }, -SIGSEGV}),
+    [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+TEST_F(e2eTerminals, CtrlZGivesTheTerminalItsCursorAndContinueTakesTheUnderlineAgain) {
+    ASSERT_TRUE(startAtMenu());
+    ASSERT_EQ(term->props().cursorShape, kUnderlineCursor);
+    term->send("\x1a");
+    ASSERT_TRUE(term->waitFor([&] { return stopped(term->pid()); }));
+    term->settle();
+    EXPECT_EQ(term->props().cursorShape, kBlockCursor);
+    EXPECT_FALSE(term->props().cursorBlink);
+    kill(term->pid(), SIGCONT);
+    ASSERT_TRUE(term->waitFor([&] { return term->props().cursorShape == kUnderlineCursor; }))
+        << ::testing::PrintToString(term->props().log);
+    EXPECT_TRUE(term->props().cursorBlink);
+    ASSERT_TRUE(waitForMenuAt(1));
+    term->send(keys::ctrlC);
+    ASSERT_TRUE(term->waitExit().has_value());
+    EXPECT_EQ(term->props().cursorShape, kBlockCursor);
+}
+
+// An arrow whose bytes come apart (a slow link, a loaded machine) is still an
+// arrow; a lone ESC is still Esc.
+TEST_F(e2eTerminals, AnArrowSplitOverTheLinkIsStillAnArrow) {
+    ASSERT_TRUE(startAtMenu());
+    int item = 1;
+    for (auto gap : {40ms, 90ms}) {
+        for (const char* arrow : {"\x1b[B", "\x1bOB"}) {
+            for (const char* at = arrow; *at != '\0'; ++at) {
+                term->send(std::string_view(at, 1));
+                if (at[1] != '\0') std::this_thread::sleep_for(gap);
+            }
+            ++item;
+            ASSERT_TRUE(waitForMenuAt(item)) << gap.count() << " ms apart: " << ::testing::PrintToString(arrow) << "\n"
+                                             << term->screenDump();
+            EXPECT_EQ(term->text(60, 3, 16), kMenuItems[0]) << "no quit prompt";
+        }
+    }
+    term->send(keys::escape);
+    EXPECT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???")) << term->screenDump();
+}
+
+}  // namespace
+}  // namespace zentilo::e2e
