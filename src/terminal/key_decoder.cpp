@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/key_codes.h"
 
 namespace zentilo {
 namespace {
 
-constexpr unsigned char kEsc = 27;
+// The byte that starts a terminal's escape sequences; alone it is the Esc key.
+constexpr unsigned char kEscapeByte = 0x1b;
 constexpr unsigned char kBel = 7;
 
 // No key's number comes near this; a longer run of digits stays here
@@ -81,7 +83,7 @@ void KeyDecoder::feed(const unsigned char* bytes, std::size_t count) {
 bool KeyDecoder::hasPending() const { return state_ != State::ground; }
 
 void KeyDecoder::expirePending() {
-    if (state_ == State::escape) emit(kEsc);
+    if (state_ == State::escape) emit(key::esc);
     state_ = State::ground;
 }
 
@@ -125,7 +127,7 @@ void KeyDecoder::startKey(unsigned char byte) {
         // A bare 0 would announce a scan code that never comes; the PC gives
         // this key as 0, 3.
         case 0: emitExtended(scan::ctrl2); break;
-        case kEsc: state_ = State::escape; break;
+        case kEscapeByte: state_ = State::escape; break;
         // Some terminals send LF for Enter.
         case '\r': case '\n': emit(13); break;
         case 8: case 127: emit(8); break;
@@ -143,7 +145,7 @@ void KeyDecoder::afterEscape(unsigned char byte) {
             // The ESC was the Esc key itself; a byte right behind it is the
             // terminal's way of sending Alt with that key. A second ESC
             // starts anew.
-            emit(kEsc);
+            emit(key::esc);
             startKey(byte);
             break;
     }
@@ -217,7 +219,7 @@ void KeyDecoder::afterLinuxBracket(unsigned char byte) {
 
 void KeyDecoder::inString(unsigned char byte) {
     if (byte == kBel) state_ = State::ground;
-    if (byte == kEsc) state_ = State::stringEscape;
+    if (byte == kEscapeByte) state_ = State::stringEscape;
 }
 
 void KeyDecoder::startUtf8(unsigned char byte) {
