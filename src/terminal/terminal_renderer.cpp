@@ -353,9 +353,13 @@ private:
     // The cell just written is repeated (REP) over the cells after it that
     // show the same, up to the last of them still to be sent, when that is
     // shorter than writing them. Returns the column after the cells done.
+    // Only a glyph of one byte is repeated: some terminals whose description
+    // has rep (tmux under TERM=xterm-256color among them) repeat nothing
+    // after a character of several UTF-8 bytes.
     int repeatRun(const Cell* wanted, int row, int column) {
         if (column >= kScreenColumns) return column + 1;
         const Cell& written = wanted[column - 1];
+        if (glyphLength(written) != 1) return column + 1;
         const Cell pen = picture_.pen;
         const bool blank = looksBlank(written);
         int end = column;

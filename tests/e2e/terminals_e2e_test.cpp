@@ -197,20 +197,36 @@ TEST_F(e2eTerminals, UnderGnuScreenTheFieldIsBlueAtStartAndAfterSteps) {
     EXPECT_TRUE(term->waitExit(10s).has_value());
 }
 
-// tmux with its defaults but the status line (which would leave 24 rows):
-// the program inside sees tmux's own TERM.
-TEST_F(e2eTerminals, UnderTmuxTheFieldIsBlueAtStartAndAfterSteps) {
+// tmux with its defaults but the status line (which would leave 24 rows),
+// and then with the pane's TERM set to xterm-256color, as many people's
+// configurations do: that entry has rep, which tmux does not carry out after
+// a glyph of several UTF-8 bytes.
+struct TmuxCase {
+    const char* name;
+    const char* conf;
+};
+void PrintTo(const TmuxCase& c, std::ostream* out) { *out << c.name; }
+
+class e2eTerminalsTmux : public e2eTerminals, public ::testing::WithParamInterface<TmuxCase> {};
+
+TEST_P(e2eTerminalsTmux, TheFrameIsWholeAndTheFieldBlueAtStartAndAfterSteps) {
     if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
     const std::filesystem::path sockets = workDir.path() / "tmux-sockets";
     std::filesystem::create_directory(sockets);
     chmod(sockets.c_str(), 0700);
-    workDir.writeFile("tmux.conf", "set -g status off\n");
+    workDir.writeFile("tmux.conf", std::string("set -g status off\n") + GetParam().conf);
     PtyOptions options = zentilo();
     options.argv = {"/usr/bin/tmux", "-f", (workDir.path() / "tmux.conf").string(), "new-session", ZENTILO_BINARY};
     options.env = {{"TMUX_TMPDIR", sockets.string()}, {"TMUX", std::nullopt}, {"STY", std::nullopt}};
     ASSERT_TRUE(startAtMenuWith(options));
     EXPECT_TRUE(fieldOnBlue());
     EXPECT_TRUE(menuShows(1));
+    for (int column = 1; column <= 57; ++column) {
+        for (int row : {3, 22}) EXPECT_EQ(term->cell(column, row).text, "\u2592") << column << "," << row;
+    }
+    for (int row = 3; row <= 22; ++row) {
+        for (int column : {1, 57}) EXPECT_EQ(term->cell(column, row).text, "\u2592") << column << "," << row;
+    }
     for (const char* counter : {"0001", "0002"}) {
         term->send(keys::enter);
         ASSERT_TRUE(term->waitForText(12, 24, counter)) << term->screenDump();
@@ -220,6 +236,11 @@ TEST_F(e2eTerminals, UnderTmuxTheFieldIsBlueAtStartAndAfterSteps) {
     term->send(keys::ctrlC);
     EXPECT_TRUE(term->waitExit(10s).has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(Configurations, e2eTerminalsTmux,
+                         ::testing::Values(TmuxCase{"OwnTerm", ""},
+                                           TmuxCase{"Xterm256Color", "set -g default-terminal xterm-256color\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // In a C locale: ASCII only, the frame through the line-drawing set, and a
 // help file's bytes shown, never obeyed.
