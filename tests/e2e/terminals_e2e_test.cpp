@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <chrono>
@@ -387,18 +388,45 @@ TEST_F(e2eTerminals, CtrlZGivesTheTerminalItsCursorAndContinueTakesTheUnderlineA
 
 // An arrow whose bytes come apart (a slow link, a loaded machine) is still an
 // arrow; a lone ESC is still Esc.
+// The bytes of an arrow key sent one by one, the given time apart; the
+// longest gap there really was, which a loaded machine can stretch.
+std::chrono::steady_clock::duration sendSplit(PtyTerminal& term, std::string_view key,
+                                              std::chrono::milliseconds gap) {
+    std::chrono::steady_clock::duration longest{};
+    auto last = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (i > 0) {
+            std::this_thread::sleep_for(gap);
+            auto now = std::chrono::steady_clock::now();
+            longest = std::max(longest, now - last);
+        }
+        term.send(key.substr(i, 1));
+        last = std::chrono::steady_clock::now();
+    }
+    return longest;
+}
+
 TEST_F(e2eTerminals, AnArrowSplitOverTheLinkIsStillAnArrow) {
     ASSERT_TRUE(startAtMenu());
     int item = 1;
     for (auto gap : {40ms, 90ms}) {
         for (const char* arrow : {"\x1b[B", "\x1bOB"}) {
-            for (const char* at = arrow; *at != '\0'; ++at) {
-                term->send(std::string_view(at, 1));
-                if (at[1] != '\0') std::this_thread::sleep_for(gap);
+            // A gap the machine stretched past the program's wait proves
+            // nothing: the Esc it then sees opens the quit prompt, the next
+            // byte cancels it, and the arrow is sent again.
+            bool moved = false;
+            for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+                const auto longest = sendSplit(*term, arrow, gap);
+                const bool fair = longest < 97ms;
+                moved = waitForMenuAt(item + 1);
+                if (!moved) {
+                    ASSERT_FALSE(fair) << gap.count() << " ms apart: " << ::testing::PrintToString(arrow) << "\n"
+                                       << term->screenDump();
+                    ASSERT_TRUE(waitForMenuAt(item)) << term->screenDump();
+                }
             }
+            ASSERT_TRUE(moved) << "every try was stretched past the wait";
             ++item;
-            ASSERT_TRUE(waitForMenuAt(item)) << gap.count() << " ms apart: " << ::testing::PrintToString(arrow) << "\n"
-                                             << term->screenDump();
             EXPECT_EQ(term->text(60, 3, 16), kMenuItems[0]) << "no quit prompt";
         }
     }
