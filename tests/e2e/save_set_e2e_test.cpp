@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/as_nobody.h"
 #include "e2e/zentilo_e2e_fixture.h"
 
 namespace zentilo::e2e {
@@ -25,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 constexpr uid_t kOtherUser = 1;  // neither the player nor root
 constexpr gid_t kOtherGroup = 1;
 
@@ -58,11 +57,9 @@ std::ostream& operator<<(std::ostream& out, const FileFacts& f) {
 class e2eSaveSet : public ZentiloE2eTest {
 protected:
     void SetUp() override {
-        if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
-        for (const char* path : {"/usr/bin/setpriv", "/bin/setpriv"}) {
-            if (access(path, X_OK) == 0) setpriv = path;
-        }
-        if (setpriv.empty()) GTEST_SKIP() << "setpriv is missing";
+        std::string whyNot;
+        setpriv = nobodySetpriv(whyNot);
+        if (setpriv.empty()) GTEST_SKIP() << whyNot;
         ASSERT_EQ(chown(workDir.path().c_str(), kNobody, kNogroup), 0);
     }
 
@@ -103,7 +100,7 @@ protected:
     // as a confirmed quit does.
     void stepAndQuitAsNobody() {
         PtyOptions options = zentilo();
-        options.argv = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", ZENTILO_BINARY};
+        options.argv = nobodyArgv(setpriv);
         start(options);
         ASSERT_TRUE(term->waitFor([&] { return waitingAtMenu(); }) && term->settle()) << term->screenDump();
         term->send(keys::enter);

@@ -15,14 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/as_nobody.h"
 #include "e2e/zentilo_e2e_fixture.h"
 
 namespace zentilo::e2e {
 namespace {
 
 const std::array<std::string, 3> kNames = {"zensave.cnf", "zensave.fld", "zensave.gnr"};
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 
 // The PC colour each cell level is painted in.
 int levelLook(int level) {
@@ -161,11 +160,9 @@ TEST_F(e2eSaveFiles, AFullDiskLeavesThePreviousFilesAsTheyWere) {
 class e2eSaveFilesAsNobody : public e2eSaveFiles {
 protected:
     void SetUp() override {
-        if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
-        for (const char* path : {"/usr/bin/setpriv", "/bin/setpriv"}) {
-            if (access(path, X_OK) == 0) setpriv = path;
-        }
-        if (setpriv.empty()) GTEST_SKIP() << "setpriv is missing";
+        std::string whyNot;
+        setpriv = nobodySetpriv(whyNot);
+        if (setpriv.empty()) GTEST_SKIP() << whyNot;
         ASSERT_EQ(chown(workDir.path().c_str(), kNobody, kNogroup), 0);
     }
     void giveToNobody(const std::string& name, mode_t mode) {
@@ -174,7 +171,7 @@ protected:
     }
     void startAsNobody() {
         PtyOptions options = zentilo();
-        options.argv = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", ZENTILO_BINARY};
+        options.argv = nobodyArgv(setpriv);
         start(options);
         ASSERT_TRUE(term->waitFor([&] { return waitingAtMenu(); }) && term->settle()) << term->screenDump();
     }
