@@ -15,19 +15,6 @@ foreach(layer ${zentilo_layer_targets})
   target_compile_options(zentilo_${layer} PRIVATE -fexceptions)
 endforeach()
 
-# A browser has no terminal database: the renderer is set up for the page's
-# own xterm-compatible terminal instead.
-get_target_property(zentilo_terminal_sources zentilo_terminal SOURCES)
-list(FILTER zentilo_terminal_sources EXCLUDE REGEX "/terminfo_[^/]*[.]cpp$")
-set_property(TARGET zentilo_terminal PROPERTY SOURCES ${zentilo_terminal_sources})
-foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-  get_target_property(zentilo_terminal_links zentilo_terminal ${property})
-  if(zentilo_terminal_links)
-    list(FILTER zentilo_terminal_links EXCLUDE REGEX "TINFO|tinfo|curses")
-    set_property(TARGET zentilo_terminal PROPERTY ${property} ${zentilo_terminal_links})
-  endif()
-endforeach()
-
 zentilo_layer(browser EXCLUDE browser_main.cpp DEPENDS program terminal console sim)
 target_compile_options(zentilo_browser PRIVATE -fexceptions)
 
