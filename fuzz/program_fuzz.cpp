@@ -20,6 +20,7 @@
 
 #include "commands/load.h"
 #include "console/console.h"
+#include "files/file_calls.h"
 #include "console/console_device.h"
 #include "console/program_exit.h"
 #include "terminal/terminal_clip.h"
@@ -137,11 +138,11 @@ bool fieldInRange(const Field& field) {
     return true;
 }
 
-void runPasses(Game& game, Console& console) {
+void runPasses(Game& game, Console& console, FileCalls& files) {
     const bool orderedAtStart = limitsInOrder(game.settings);
     while (game.state.quitRequested == 0) {
         const std::int16_t generationBefore = game.state.generation;
-        runMainLoopPass(game, console);
+        runMainLoopPass(game, console, files);
         // Items 1 and 2 step the field; nothing else in the same pass touches
         // it, and a step always moves the counter.
         const bool stepped = (game.state.menuChoice == 1 || game.state.menuChoice == 2) &&
@@ -211,11 +212,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzKeyboard keyboard(set.keys, set.columns, set.rows);
     Console console(keyboard);
     Game game;
+    FileCalls files;
     try {
         stopOnFailedFileOperation(console, [&] {
             startUp(game, console);
-            loadGame(game, console);
-            runPasses(game, console);
+            loadGame(game, console, files);
+            runPasses(game, console, files);
         });
     } catch (const KeysRunOut&) {
     } catch (const ProgramExit&) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "files/file_calls.h"
 #include "program/main_program.h"
 #include "sim/world.h"
 #include "terminal/terminal_check.h"
@@ -74,7 +75,8 @@ int runOnTerminal(zentilo::PaletteChoice palette) {
     TerminalDevice device(profile);
     Console console(device);
     Game game;
-    int status = runProgram(game, console);
+    FileCalls files;
+    int status = runProgram(game, console, files);
     console.flush();
     session.restore();
     return status;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "console/console.h"
+#include "files/file_calls.h"
 #include "console/cp437.h"
 #include "terminal/terminal_device.h"
 #include "counting_device.h"
@@ -97,11 +98,12 @@ HelpPages measureHelpPages(const std::string& helpDirectory) {
     device.queueKeys(std::string("\0H\0H\r", 5) + std::string(40, ' ') + "\x1b");
     Console console(device);
     Game game;
+    FileCalls files;
     try {
         // A failed read of the help text stops the run as it stops the program.
         stopOnFailedFileOperation(console, [&] {
             startUp(game, console);
-            for (;;) runMainLoopPass(game, console);
+            for (;;) runMainLoopPass(game, console, files);
         });
     } catch (const ScriptEnded&) {
         // Back in the menu with no key left.

@@ -6,6 +6,7 @@
 #include "browser/browser_device.h"
 #include "browser/page_bridge.h"
 #include "console/console.h"
+#include "files/file_calls.h"
 #include "program/main_program.h"
 #include "sim/world.h"
 
@@ -18,7 +19,8 @@ constexpr char kWorkingDirectory[] = "/zentilo";
 int runOnce(zentilo::BrowserDevice& device) {
     zentilo::Console console(device);
     zentilo::Game game;
-    int status = zentilo::runProgram(game, console);
+    zentilo::FileCalls files;
+    int status = zentilo::runProgram(game, console, files);
     console.flush();
     device.draw();
     return status;

@@ -25,11 +25,11 @@ void stopOn(IoErrorCode code, std::uint16_t step) { stopOnIoError(code, {iofile:
 // installed with the program, so that an installed program's help works
 // from any directory. When neither opens, the current directory's failure
 // is the one reported.
-IoErrorCode openHelpFile(RawFile& file) {
+IoErrorCode openHelpFile(FileCalls& calls, RawFile& file) {
     IoErrorCode code = file.open(kHelpFileName, O_RDONLY);
 #ifdef ZENTILO_DATA_DIR
     if (code == kFileNotFound) {
-        RawFile installed;
+        RawFile installed(calls);
         if (installed.open(std::string(ZENTILO_DATA_DIR) + "/" + kHelpFileName, O_RDONLY) == kIoOk) {
             file = std::move(installed);
             code = kIoOk;
@@ -57,7 +57,7 @@ void showPage(Console& console, HelpLineReader& reader) {
 
 }  // namespace
 
-void runHelp(Game& game, Console& console) {
+void runHelp(Game& game, Console& console, FileCalls& files) {
     static const std::string header = cp437Text("Zentilo APUA!!!, <ESC> poistuu, muu näppäin vaihtaa sivua...");
     console.clearScreen();
     console.setBackground(Colour::black);
@@ -66,8 +66,8 @@ void runHelp(Game& game, Console& console) {
     console.writeLineEnd();
     console.setTextColour(Colour::yellow);
 
-    RawFile file;
-    stopOn(openHelpFile(file), iostep::helpOpen);
+    RawFile file(files);
+    stopOn(openHelpFile(files, file), iostep::helpOpen);
     HelpLineReader reader([&file](std::uint8_t* buffer, std::size_t size) { return file.readSome(buffer, size); });
     // A blank before the first page, so that the first page always shows.
     std::uint8_t key = key::space;

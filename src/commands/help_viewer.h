@@ -3,6 +3,7 @@
 // screen, until ESC at a page's prompt; then the normal screen is painted
 // again.
 #include "console/console.h"
+#include "files/file_calls.h"
 #include "sim/world.h"
 
 namespace zentilo {
@@ -10,6 +11,6 @@ namespace zentilo {
 inline constexpr const char* kHelpFileName = "zentilo.txt";
 
 // A failed file operation throws IoFailure.
-void runHelp(Game& game, Console& console);
+void runHelp(Game& game, Console& console, FileCalls& files);
 
 }  // namespace zentilo

@@ -5,9 +5,9 @@
 
 namespace zentilo {
 
-void loadGame(Game& game, Console& console) {
+void loadGame(Game& game, Console& console, FileCalls& files) {
     showStatus(console, StatusCode::loading);
-    readSaveSet(game);
+    readSaveSet(game, files);
     drawField(console, game.liveField);
     game.state.generation = keptInCounter(game.state.generation);
     showGeneration(console, game.state.generation);

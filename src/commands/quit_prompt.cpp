@@ -48,14 +48,14 @@ void writeFarewell(Console& console) {
 
 }  // namespace
 
-void confirmQuit(Game& game, Console& console) {
+void confirmQuit(Game& game, Console& console, FileCalls& files) {
     showPrompt(console);
     if (waitKey(console) == key::esc) {
         game.state.quitRequested = 1;
         console.setBackground(Colour::black);
         console.setTextColour(Colour::white);
         console.clearScreen();
-        if (game.state.modified == 1) writeSaveSet(game);
+        if (game.state.modified == 1) writeSaveSet(game, files);
         writeFarewell(console);
         return;
     }

@@ -7,12 +7,6 @@
 #include <cstdio>
 
 namespace zentilo {
-namespace {
-
-FileCalls gSystemCalls;
-FileCalls* gCalls = &gSystemCalls;
-
-}  // namespace
 
 int FileCalls::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t FileCalls::read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
@@ -30,8 +24,5 @@ ssize_t FileCalls::readlink(const char* path, char* buffer, std::size_t size) {
     return ::readlink(path, buffer, size);
 }
 int FileCalls::access(const char* path, int mode) { return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS); }
-
-FileCalls& fileCalls() { return *gCalls; }
-void setFileCalls(FileCalls* calls) { gCalls = calls ? calls : &gSystemCalls; }
 
 }  // namespace zentilo

@@ -1,8 +1,9 @@
 #pragma once
 // The POSIX file calls that the save files and the help viewer make, behind
-// one interface: tests put in their own to make a given call fail with a
-// given errno, as the system would for a full disk, a read-only file or a
-// permission that root ignores.
+// one interface. The program makes one set of the system's calls per run and
+// hands it to every file operation; tests hand in their own to make a given
+// call fail with a given errno, as the system would for a full disk, a
+// read-only file or a permission that root ignores.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -10,7 +11,8 @@
 
 namespace zentilo {
 
-// Each call behaves as its POSIX namesake: -1 and errno on failure.
+// Each call behaves as its POSIX namesake: -1 and errno on failure. The
+// class itself is the system's calls; it holds no state.
 class FileCalls {
 public:
     virtual ~FileCalls() = default;
@@ -31,10 +33,5 @@ public:
     // the other calls meet.
     virtual int access(const char* path, int mode);
 };
-
-// The calls in use: the system's own unless a test has put others in.
-FileCalls& fileCalls();
-// nullptr puts the system's calls back.
-void setFileCalls(FileCalls* calls);
 
 }  // namespace zentilo

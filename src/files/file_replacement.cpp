@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 
 struct StagedFile {
+    StagedFile(FileCalls& calls, const Replacement& replacement)
+        : target(&replacement), path(replacement.path), out(calls) {}
+
     const Replacement* target;
     std::string path;  // where the bytes go: the file itself, or the end of its links
     bool exists = false;
@@ -37,14 +41,15 @@ struct StagedFile {
 // Removes the temporaries not yet renamed and the kept links of the old
 // files; runs whether the save ends or a stop unwinds through it.
 struct StagingCleanup {
+    FileCalls& calls;
     std::vector<StagedFile>& files;
     ~StagingCleanup() {
         for (StagedFile& file : files) {
             if (file.temporaryMade) {
-                file.out = RawFile{};
-                fileCalls().unlink(file.temporary.c_str());
+                file.out = RawFile(calls);
+                calls.unlink(file.temporary.c_str());
             }
-            if (file.keptMade) fileCalls().unlink(file.kept.c_str());
+            if (file.keptMade) calls.unlink(file.kept.c_str());
         }
     }
 };
@@ -63,14 +68,14 @@ std::string directoryOf(const std::string& path) {
 // The file a symbolic link leads to, followed to the end of its chain; the
 // path itself when it is no link. A link may name a file that does not exist
 // yet: a save creates it.
-std::string dataPath(const std::string& path) {
+std::string dataPath(FileCalls& calls, const std::string& path) {
     std::string current = path;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat info;
-        if (fileCalls().lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        if (calls.lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
         std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 64)) + 1, '\0');
         ssize_t got;
-        while ((got = fileCalls().readlink(current.c_str(), target.data(), target.size())) ==
+        while ((got = calls.readlink(current.c_str(), target.data(), target.size())) ==
                static_cast<ssize_t>(target.size())) {
             target.resize(target.size() * 2);
         }
@@ -84,28 +89,28 @@ std::string dataPath(const std::string& path) {
 // Renaming replaces a file whatever its own permission says, so the file is
 // first opened for writing without truncating it: that asks the system
 // whether the save may overwrite it, and refuses a directory in its place.
-void checkWritable(StagedFile& file) {
-    RawFile probe;
+void checkWritable(FileCalls& calls, StagedFile& file) {
+    RawFile probe(calls);
     IoErrorCode code = probe.open(file.target->path, O_WRONLY | O_NONBLOCK);
-    file.path = dataPath(file.target->path);
+    file.path = dataPath(calls, file.target->path);
     if (code == kFileNotFound) return;
     file.stopOn(code, iostep::saveCheck);
-    file.exists = fileCalls().stat(file.path.c_str(), &file.old) == 0;
+    file.exists = calls.stat(file.path.c_str(), &file.old) == 0;
     file.stopOn(probe.close(), iostep::saveCheck);
 }
 
-bool directoryWritable(const std::string& path) {
-    return fileCalls().access(directoryOf(path).c_str(), W_OK | X_OK) == 0;
+bool directoryWritable(FileCalls& calls, const std::string& path) {
+    return calls.access(directoryOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
 // A rename may put a new file in this one's place: its directory may be
 // written and, in a sticky directory, the old file is the player's own or
 // the directory is (or the player is root).
-bool mayRename(const StagedFile& file) {
-    if (!directoryWritable(file.path)) return false;
+bool mayRename(FileCalls& calls, const StagedFile& file) {
+    if (!directoryWritable(calls, file.path)) return false;
     if (!file.exists) return true;
     struct stat directory;
-    if (fileCalls().stat(directoryOf(file.path).c_str(), &directory) != 0) return false;
+    if (calls.stat(directoryOf(file.path).c_str(), &directory) != 0) return false;
     if ((directory.st_mode & S_ISVTX) == 0) return true;
     uid_t player = ::geteuid();
     return player == 0 || player == directory.st_uid || player == file.old.st_uid;
@@ -113,11 +118,13 @@ bool mayRename(const StagedFile& file) {
 
 // Written in place, the file is opened as it stands, or made new where its
 // directory allows.
-bool mayWriteInPlace(const StagedFile& file) { return file.exists || directoryWritable(file.path); }
+bool mayWriteInPlace(FileCalls& calls, const StagedFile& file) {
+    return file.exists || directoryWritable(calls, file.path);
+}
 
-void dropKeptFiles(std::vector<StagedFile>& files) {
+void dropKeptFiles(FileCalls& calls, std::vector<StagedFile>& files) {
     for (StagedFile& file : files) {
-        if (file.keptMade) fileCalls().unlink(file.kept.c_str());
+        if (file.keptMade) calls.unlink(file.kept.c_str());
         file.keptMade = false;
     }
 }
@@ -125,17 +132,17 @@ void dropKeptFiles(std::vector<StagedFile>& files) {
 // A second name for every old file, under which it survives being renamed
 // over; false, with none left, when one cannot be made (a file system
 // without hard links, or a link the system refuses).
-bool keepOldFiles(std::vector<StagedFile>& files) {
+bool keepOldFiles(FileCalls& calls, std::vector<StagedFile>& files) {
     for (StagedFile& file : files) {
         if (!file.exists) continue;
         file.kept = keptPath(file.path);
-        int made = fileCalls().link(file.path.c_str(), file.kept.c_str());
+        int made = calls.link(file.path.c_str(), file.kept.c_str());
         if (made != 0 && errno == EEXIST) {  // left by an earlier run of the same number
-            fileCalls().unlink(file.kept.c_str());
-            made = fileCalls().link(file.path.c_str(), file.kept.c_str());
+            calls.unlink(file.kept.c_str());
+            made = calls.link(file.path.c_str(), file.kept.c_str());
         }
         if (made != 0) {
-            dropKeptFiles(files);
+            dropKeptFiles(calls, files);
             return false;
         }
         file.keptMade = true;
@@ -154,19 +161,19 @@ void createTemporary(StagedFile& file) {
 // Undoes the first `count` renames, last first: each old file back from its
 // kept link, each file that was not there before removed. An old file that
 // cannot be put back stays under its kept name.
-void putBack(std::vector<StagedFile>& files, std::size_t count) {
+void putBack(FileCalls& calls, std::vector<StagedFile>& files, std::size_t count) {
     while (count-- > 0) {
         StagedFile& file = files[count];
         if (file.keptMade) {
-            fileCalls().rename(file.kept.c_str(), file.path.c_str());
+            calls.rename(file.kept.c_str(), file.path.c_str());
             file.keptMade = false;
         } else if (!file.exists) {
-            fileCalls().unlink(file.path.c_str());
+            calls.unlink(file.path.c_str());
         }
     }
 }
 
-void replaceByRename(std::vector<StagedFile>& files) {
+void replaceByRename(FileCalls& calls, std::vector<StagedFile>& files) {
     for (StagedFile& file : files) createTemporary(file);
     for (StagedFile& file : files) {
         const std::string& bytes = file.target->bytes;
@@ -176,9 +183,9 @@ void replaceByRename(std::vector<StagedFile>& files) {
     for (StagedFile& file : files) file.stopOn(file.out.close(), iostep::saveClose);
     for (std::size_t i = 0; i < files.size(); ++i) {
         StagedFile& file = files[i];
-        if (fileCalls().rename(file.temporary.c_str(), file.path.c_str()) != 0) {
+        if (calls.rename(file.temporary.c_str(), file.path.c_str()) != 0) {
             IoErrorCode code = ioErrorCode(errno, IoAction::rename, file.path);
-            putBack(files, i);
+            putBack(calls, files, i);
             file.stopOn(code, iostep::saveRename);
         }
         file.temporaryMade = false;
@@ -190,23 +197,23 @@ void replaceByRename(std::vector<StagedFile>& files) {
 // no more room on the disk.
 class InPlaceFile {
 public:
-    InPlaceFile() = default;
+    explicit InPlaceFile(FileCalls& calls) : calls_(calls) {}
     InPlaceFile(const InPlaceFile&) = delete;
     InPlaceFile& operator=(const InPlaceFile&) = delete;
     ~InPlaceFile() {
-        if (fd_ >= 0) fileCalls().close(fd_);
+        if (fd_ >= 0) calls_.close(fd_);
     }
 
     IoErrorCode open(const std::string& path, bool create) {
         path_ = path;
         int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0);
-        fd_ = fileCalls().open(path.c_str(), flags, 0666);
+        fd_ = calls_.open(path.c_str(), flags, 0666);
         return fd_ < 0 ? ioErrorCode(errno, IoAction::open, path) : kIoOk;
     }
     IoErrorCode write(const std::string& bytes) {
         std::size_t done = 0;
         while (done < bytes.size()) {
-            ssize_t put = fileCalls().write(fd_, bytes.data() + done, bytes.size() - done);
+            ssize_t put = calls_.write(fd_, bytes.data() + done, bytes.size() - done);
             if (put < 0 && errno == EINTR) continue;
             if (put < 0) return ioErrorCode(errno, IoAction::write, path_);
             if (put == 0) return kDiskWriteError;
@@ -215,24 +222,26 @@ public:
         return kIoOk;
     }
     IoErrorCode cut(std::size_t length) {
-        int result = fileCalls().ftruncate(fd_, static_cast<off_t>(length));
+        int result = calls_.ftruncate(fd_, static_cast<off_t>(length));
         return result < 0 ? ioErrorCode(errno, IoAction::write, path_) : kIoOk;
     }
-    IoErrorCode flush() { return fileCalls().fsync(fd_) < 0 ? ioErrorCode(errno, IoAction::flush, path_) : kIoOk; }
+    IoErrorCode flush() { return calls_.fsync(fd_) < 0 ? ioErrorCode(errno, IoAction::flush, path_) : kIoOk; }
     IoErrorCode close() {
-        int result = fileCalls().close(std::exchange(fd_, -1));
+        int result = calls_.close(std::exchange(fd_, -1));
         return result < 0 ? ioErrorCode(errno, IoAction::close, path_) : kIoOk;
     }
 
 private:
+    FileCalls& calls_;
     int fd_ = -1;
     std::string path_;
 };
 
 // Every file is opened before any is changed, so that a refusal (too many
 // open files, a file gone since the check) still leaves the old set whole.
-void writeInPlace(std::vector<StagedFile>& files) {
-    std::vector<InPlaceFile> out(files.size());
+void writeInPlace(FileCalls& calls, std::vector<StagedFile>& files) {
+    std::deque<InPlaceFile> out;
+    for (std::size_t i = 0; i < files.size(); ++i) out.emplace_back(calls);
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].stopOn(out[i].open(files[i].target->path, !files[i].exists), iostep::saveOpen);
     }
@@ -265,28 +274,26 @@ std::string keptPath(const std::string& path) {
     return path + "." + std::to_string(::getpid()) + ".old";
 }
 
-void replaceFiles(std::span<const Replacement> targets) {
+void replaceFiles(FileCalls& calls, std::span<const Replacement> targets) {
     ignoreFileSizeSignal();
     std::vector<StagedFile> files;
     files.reserve(targets.size());
-    for (const Replacement& target : targets) {
-        StagedFile file{};
-        file.target = &target;
-        file.path = target.path;
-        files.push_back(std::move(file));
-    }
-    StagingCleanup cleanup{files};
+    for (const Replacement& target : targets) files.emplace_back(calls, target);
+    StagingCleanup cleanup{calls, files};
 
     // Everything is decided before anything is made or replaced.
-    for (StagedFile& file : files) checkWritable(file);
-    const bool byRename = std::all_of(files.begin(), files.end(), mayRename);
-    const bool inPlace = std::all_of(files.begin(), files.end(), mayWriteInPlace);
+    for (StagedFile& file : files) checkWritable(calls, file);
+    auto all = [&](bool (*test)(FileCalls&, const StagedFile&)) {
+        return std::all_of(files.begin(), files.end(), [&](const StagedFile& file) { return test(calls, file); });
+    };
+    const bool byRename = all(mayRename);
+    const bool inPlace = all(mayWriteInPlace);
     // Where neither will do, the save goes the way of the renames, and stops
     // where a plain save would too: at the first file it cannot make.
-    if ((byRename || !inPlace) && (keepOldFiles(files) || !inPlace)) {
-        replaceByRename(files);
+    if ((byRename || !inPlace) && (keepOldFiles(calls, files) || !inPlace)) {
+        replaceByRename(calls, files);
     } else {
-        writeInPlace(files);
+        writeInPlace(calls, files);
     }
 }
 

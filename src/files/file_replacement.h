@@ -22,6 +22,8 @@
 #include <span>
 #include <string>
 
+#include "files/file_calls.h"
+
 namespace zentilo {
 
 struct Replacement {
@@ -33,7 +35,7 @@ struct Replacement {
 // Every step is followed by stopOnIoError: the first failure stops the
 // program, and the temporaries and kept links made so far are removed as
 // the stop unwinds.
-void replaceFiles(std::span<const Replacement> files);
+void replaceFiles(FileCalls& calls, std::span<const Replacement> files);
 
 // The temporary beside a file, named after it and this process.
 std::string temporaryPath(const std::string& path);

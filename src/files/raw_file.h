@@ -8,12 +8,14 @@
 #include <string>
 
 #include "files/error_codes.h"
+#include "files/file_calls.h"
 
 namespace zentilo {
 
 class RawFile {
 public:
-    RawFile() = default;
+    // Every operation goes through these calls.
+    explicit RawFile(FileCalls& calls) : calls_(&calls) {}
     ~RawFile();
     RawFile(RawFile&& other) noexcept;
     RawFile& operator=(RawFile&& other) noexcept;
@@ -35,6 +37,7 @@ public:
     IoErrorCode close();
 
 private:
+    FileCalls* calls_;
     int fd_ = -1;
     std::string path_;
 };

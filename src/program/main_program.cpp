@@ -11,11 +11,11 @@
 
 namespace zentilo {
 
-int runProgram(Game& game, Console& console) {
+int runProgram(Game& game, Console& console, FileCalls& files) {
     try {
         stopOnFailedFileOperation(console, [&] {
             startUp(game, console);
-            while (game.state.quitRequested == 0) runMainLoopPass(game, console);
+            while (game.state.quitRequested == 0) runMainLoopPass(game, console, files);
         });
     } catch (const ProgramExit& exit) {
         return exit.status;
@@ -32,11 +32,11 @@ void startUp(Game& game, Console& console) {
     drawMenu(console);
 }
 
-void runMainLoopPass(Game& game, Console& console) {
+void runMainLoopPass(Game& game, Console& console, FileCalls& files) {
     drawMenuItem(console, game.state.menuChoice, true);
     showStatus(console, StatusCode::menu);
     console.moveCursor(1, 1);
-    handleMenuKey(game, console, waitKey(console));
+    handleMenuKey(game, console, files, waitKey(console));
 }
 
 void stopOnFailedFileOperation(Console& console, const std::function<void()>& work) {

@@ -3,21 +3,23 @@
 #include <functional>
 
 #include "console/console.h"
+#include "files/file_calls.h"
 #include "sim/world.h"
 
 namespace zentilo {
 
-// Runs the program on the console until the user quits, Ctrl-Break or a
-// failed file operation; returns the exit status. The console is left as
-// the program left it, for the caller to bring the device up to date.
-int runProgram(Game& game, Console& console);
+// Runs the program on the console, with its files through the given calls,
+// until the user quits, Ctrl-Break or a failed file operation; returns the
+// exit status. The console is left as the program left it, for the caller
+// to bring the device up to date.
+int runProgram(Game& game, Console& console, FileCalls& files);
 
 // Start-up: the console, the world, the default settings and the first screen.
 void startUp(Game& game, Console& console);
 
 // One pass of the main loop: highlight, status, park the cursor, read a key
 // and act on it.
-void runMainLoopPass(Game& game, Console& console);
+void runMainLoopPass(Game& game, Console& console, FileCalls& files);
 
 // Runs the work; a file operation that fails in it stops it as it stops the
 // program: "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,

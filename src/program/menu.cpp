@@ -19,20 +19,28 @@
 namespace zentilo {
 namespace {
 
-using Command = void (*)(Game&, Console&);
+// A command gets what it works on; only the ones that read or write files
+// get the file calls.
+using Command = void (*)(Game&, Console&, FileCalls&);
+template <void (*command)(Game&, Console&)>
+void withoutFiles(Game& game, Console& console, FileCalls&) {
+    command(game, console);
+}
 
 // In the order of the menu's items.
 constexpr std::array<Command, kMenuItems> kCommands = {
-    nextGeneration, runLoop,           runLimits, runDelay, runOptions,  runEditor,
-    generateField,  restoreStartField, loadGame,  runHelp,  confirmQuit,
+    withoutFiles<nextGeneration>,    withoutFiles<runLoop>,     withoutFiles<runLimits>,
+    withoutFiles<runDelay>,          withoutFiles<runOptions>,  withoutFiles<runEditor>,
+    withoutFiles<generateField>,     withoutFiles<restoreStartField>,
+    loadGame,                        runHelp,                   confirmQuit,
 };
 
 }  // namespace
 
-void handleMenuKey(Game& game, Console& console, std::uint8_t key) {
+void handleMenuKey(Game& game, Console& console, FileCalls& files, std::uint8_t key) {
     std::uint8_t& choice = game.state.menuChoice;
-    if (key == key::enter) runMenuChoice(game, console);
-    if (key == key::esc) confirmQuit(game, console);
+    if (key == key::enter) runMenuChoice(game, console, files);
+    if (key == key::esc) confirmQuit(game, console, files);
     if (key == key::up) {
         drawMenuItem(console, choice, false);
         choice = choice == 1 ? kMenuItems : choice - 1;
@@ -43,9 +51,9 @@ void handleMenuKey(Game& game, Console& console, std::uint8_t key) {
     }
 }
 
-void runMenuChoice(Game& game, Console& console) {
+void runMenuChoice(Game& game, Console& console, FileCalls& files) {
     const int choice = game.state.menuChoice;
-    if (choice >= 1 && choice <= kMenuItems) kCommands[choice - 1](game, console);
+    if (choice >= 1 && choice <= kMenuItems) kCommands[choice - 1](game, console, files);
 }
 
 }  // namespace zentilo

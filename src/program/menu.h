@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "files/file_calls.h"
 #include "sim/world.h"
 
 namespace zentilo {
@@ -11,8 +12,8 @@ namespace zentilo {
 // (or 'H' and 'P') move the highlight round the eleven items; any other code,
 // the 0 of an arrow among them, does nothing. The code is tested as it was
 // given, so a key that a command reads meanwhile causes nothing here.
-void handleMenuKey(Game& game, Console& console, std::uint8_t key);
+void handleMenuKey(Game& game, Console& console, FileCalls& files, std::uint8_t key);
 // Runs the command of the highlighted item; a choice outside 1-11 does nothing.
-void runMenuChoice(Game& game, Console& console);
+void runMenuChoice(Game& game, Console& console, FileCalls& files);
 
 }  // namespace zentilo

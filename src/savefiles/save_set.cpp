@@ -42,16 +42,16 @@ std::string counterRecord(std::int16_t generation) {
     return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
 }
 
-void writeSaveSet(const Game& game) {
+void writeSaveSet(const Game& game, FileCalls& calls) {
     const std::string records[] = {settingsRecord(game.settings), fieldRecord(game.liveField),
                                    counterRecord(game.state.generation)};
     Replacement files[3];
     for (std::size_t i = 0; i < kSaveFiles.size(); ++i) files[i] = {kSaveFiles[i].name, kSaveFiles[i].id, records[i]};
-    replaceFiles(files);
+    replaceFiles(calls, files);
 }
 
-void readSaveSet(Game& game) {
-    std::array<RawFile, 3> files;
+void readSaveSet(Game& game, FileCalls& calls) {
+    std::array<RawFile, 3> files = {RawFile(calls), RawFile(calls), RawFile(calls)};
     // Write access is asked for although only reading follows: a save file
     // that may not be written cannot be loaded.
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -3,6 +3,7 @@
 // bytes in the current directory, each holding exactly its one record.
 #include <string>
 
+#include "files/file_calls.h"
 #include "sim/world.h"
 
 namespace zentilo {
@@ -13,11 +14,11 @@ inline constexpr const char* kCounterFileName = "zensave.gnr";   // the counter,
 
 // Writes the three files as one set (see replaceFiles for how a failure
 // leaves them). A failure throws IoFailure.
-void writeSaveSet(const Game& game);
+void writeSaveSet(const Game& game, FileCalls& calls);
 // Reads the three files into the settings, the live field and the counter,
 // in that order. Nothing is checked: the bytes are taken as they stand. A
 // failure throws IoFailure; what was read before it has been taken.
-void readSaveSet(Game& game);
+void readSaveSet(Game& game, FileCalls& calls);
 
 // The records as they are written.
 std::string settingsRecord(const Settings& settings);

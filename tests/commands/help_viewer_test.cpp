@@ -139,6 +139,7 @@ TEST_F(HelpViewer, AFileOfFewerThan22LinesThenEmptyPages) {
     // The viewer asks for read access only, so a file that may not be
     // written opens all the same.
     FakeFileCalls calls;
+    files = &calls;
     calls.add({Call::open, "zentilo.txt", EACCES, true});
     open({});
     EXPECT_EQ(row(1), padded(cp("Zentilo APUA!!!, <ESC> poistuu, muu näppäin vaihtaa sivua...")));
@@ -256,6 +257,7 @@ TEST_F(HelpViewer, EscAtTheFirstPromptEndsItAndRepaintsTheScreen) {
 
 TEST_F(HelpViewer, AMissingHelpFileStopsWith002UnderTheHeader) {
     FakeFileCalls calls;
+    files = &calls;
     // No installed copy either, whatever this machine holds.
     calls.add({Call::open, std::string(ZENTILO_DATA_DIR) + "/zentilo.txt", ENOENT});
     EXPECT_EQ(open({}), 2);
@@ -268,6 +270,7 @@ TEST_F(HelpViewer, AMissingHelpFileStopsWith002UnderTheHeader) {
 TEST_F(HelpViewer, WithoutAHelpFileHereTheInstalledCopyIsShown) {
     dir->writeFile("installed.txt", "Asennettu ohje\r\n");
     FakeFileCalls calls;
+    files = &calls;
     calls.redirect(std::string(ZENTILO_DATA_DIR) + "/zentilo.txt", (dir->path() / "installed.txt").string());
     open({});
     expectPageRows({"Asennettu ohje"});
@@ -276,6 +279,7 @@ TEST_F(HelpViewer, WithoutAHelpFileHereTheInstalledCopyIsShown) {
 TEST_F(HelpViewer, AReadFaultStopsWithItsCode) {
     dir->writeFile("zentilo.txt", "Ohje\r\n");
     FakeFileCalls calls;
+    files = &calls;
     calls.add({Call::read, "zentilo.txt", EIO});
     EXPECT_EQ(open({}), 161);
     EXPECT_EQ(row(2), padded("Runtime error 161 at 0004:0031."));

@@ -95,6 +95,7 @@ TEST_F(QuitPrompt, AModifiedGameIsSavedBetweenTheClearingAndTheFarewell) {
     game.state.modified = 1;
     game.liveField.at(20, 10) = 3;
     FakeFileCalls calls;
+    files = &calls;
     // What the screen shows as each file is put in place.
     std::vector<std::string> titleRow, farewellRow;
     calls.onCall = [&](const std::string& entry) {

@@ -38,8 +38,7 @@ namespace fs = std::filesystem;
 // be, so that the set is written in place.
 class FailingCalls : public FileCalls {
 public:
-    FailingCalls() { setFileCalls(this); }
-    ~FailingCalls() override { setFileCalls(nullptr); }
+    FailingCalls() = default;
     FailingCalls(const FailingCalls&) = delete;
     FailingCalls& operator=(const FailingCalls&) = delete;
 
@@ -206,7 +205,7 @@ TEST_P(FileReplacementPartWay, PutsTheReplacedFilesBackAndStopsWithTheCode) {
     calls.failingRename = c.failingRename;
     calls.renameError = c.error;
     try {
-        replaceFiles(files);
+        replaceFiles(calls, files);
         FAIL() << "the save did not stop";
     } catch (const IoFailure& failure) {
         EXPECT_EQ(failure.code, c.code);
@@ -243,7 +242,7 @@ TEST(FileReplacement, ReplacesTheSetByRenameWhereItMay) {
     writeOldSet(dir);
     const Inodes before(dir);
     FailingCalls calls;
-    replaceFiles(newSet(dir));
+    replaceFiles(calls, newSet(dir));
     EXPECT_EQ(dir.contents(), kNewFiles);
     EXPECT_EQ(calls.renames, 3);
     for (const auto& [name, inode] : Inodes(dir).of) EXPECT_NE(inode, before.of.at(name)) << name << " is a new file";
@@ -258,7 +257,7 @@ TEST(FileReplacement, OldFilesThatCannotBeKeptAsideAreWrittenInPlace) {
     const Inodes before(dir);
     FailingCalls calls;
     calls.linksFail = true;
-    replaceFiles(newSet(dir));
+    replaceFiles(calls, newSet(dir));
     EXPECT_EQ(dir.contents(), kNewFiles);
     EXPECT_EQ(calls.renames, 0);
     EXPECT_EQ(Inodes(dir).of, before.of) << "the same files, written over";
@@ -269,7 +268,7 @@ TEST(FileReplacement, AKeptNameLeftByAnEarlierRunIsTakenOver) {
     writeOldSet(dir);
     dir.write("zensave.fld." + std::to_string(::getpid()) + ".old", "left over");
     FailingCalls calls;
-    replaceFiles(newSet(dir));
+    replaceFiles(calls, newSet(dir));
     EXPECT_EQ(dir.contents(), kNewFiles);
 }
 
@@ -282,7 +281,7 @@ TEST(FileReplacement, AnOldFileThatCannotBePutBackStaysUnderItsKeptName) {
     calls.failingRename = 3;
     calls.renameError = EXDEV;
     calls.failingPutBack = 1;  // the field's, the last replaced, is put back first
-    EXPECT_THROW(replaceFiles(newSet(dir)), IoFailure);
+    EXPECT_THROW(replaceFiles(calls, newSet(dir)), IoFailure);
     auto expected = kOldFiles;
     expected["zensave.fld"] = kNewField;
     expected[fs::path(keptPath(dir.file("zensave.fld"))).filename().string()] = kOldFiles.at("zensave.fld");
@@ -337,7 +336,7 @@ TEST_P(FileReplacementInPlace, WritesTheFilesWhereTheyStand) {
     calls.writeErrors = c.writeErrors;
     calls.truncateErrors = c.truncateErrors;
     try {
-        replaceFiles(newSet(dir));
+        replaceFiles(calls, newSet(dir));
         EXPECT_EQ(c.code, kIoOk) << "the save did not stop";
         EXPECT_EQ(dir.contents(), kNewFiles);
     } catch (const IoFailure& failure) {

@@ -15,7 +15,7 @@ declare -A allowed=(
   [screen]="console sim"
   [commands]="screen savefiles files sim console"
   [program]="commands screen files sim console"
-  [browser]="program terminal console sim"
+  [browser]="program terminal files console sim"
 )
 
 status=0

@@ -3,6 +3,7 @@
 // fails with a chosen errno, as it would for a full disk, a read-only file or
 // a permission that root (which runs the tests in CI) ignores. Every call is
 // logged, and a hook may look at the program's state as each one is made.
+// A test hands it to the program in place of the system's calls.
 #include <functional>
 #include <map>
 #include <string>
@@ -23,9 +24,6 @@ struct Fault {
 
 class FakeFileCalls : public FileCalls {
 public:
-    FakeFileCalls() { setFileCalls(this); }
-    ~FakeFileCalls() override { setFileCalls(nullptr); }
-
     void add(const Fault& fault) { faults_.push_back(fault); }
     // Opening `from` opens `to` instead (for files outside the test's directory).
     void redirect(const std::string& from, const std::string& to) { redirects_[from] = to; }

@@ -117,6 +117,7 @@ protected:
 TEST_P(SaveFailures, StopWithTheCodeAndLeaveTheFiles) {
     const FailureCase& c = GetParam();
     FakeFileCalls calls;
+    files = &calls;
     for (const Fault& fault : c.faults) calls.add(fault);
     const auto filesBefore = filesNow();
     const std::string line = std::string("Runtime error ") + (c.code < 10 ? "00" : c.code < 100 ? "0" : "") +

@@ -9,6 +9,7 @@ void ProgramTest::SetUp() {
     keyboard = ScriptedKeyboard{};
     console = Console(keyboard);
     game = Game{};
+    files = &systemFiles;
     console.start();
 }
 
@@ -22,7 +23,7 @@ void ProgramTest::runKeys(std::initializer_list<std::uint8_t> codes) {
 void ProgramTest::runQueuedKeys() {
     try {
         stopOnFailedFileOperation(console, [&] {
-            while (game.state.quitRequested == 0) runMainLoopPass(game, console);
+            while (game.state.quitRequested == 0) runMainLoopPass(game, console, *files);
         });
     } catch (const ScriptExhausted&) {
     }

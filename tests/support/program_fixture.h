@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/program_exit.h"
+#include "files/file_calls.h"
 #include "sim/world.h"
 #include "support/scripted_keyboard.h"
 
@@ -53,6 +54,10 @@ protected:
     ScriptedKeyboard keyboard;
     Console console{keyboard};
     Game game;
+    // The file calls the program makes: the system's, unless a test hands
+    // in others.
+    FileCalls systemFiles;
+    FileCalls* files = &systemFiles;
 };
 
 // A UTF-8 text as the screen holds it.
