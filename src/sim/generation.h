@@ -12,16 +12,6 @@ constexpr CellLevel clampLevel(std::uint8_t level) {
     return level == 0 ? 1 : level;
 }
 
-// The level the rule gives a cell of level p whose neighbour total is given:
-// the first test that holds decides, whatever order the limits are in.
-constexpr std::uint8_t ruleLevel(const Settings& settings, std::uint8_t total, std::uint8_t p) {
-    if (total < settings.limit1) return static_cast<std::uint8_t>(p - 1);
-    if (total < settings.limit2) return p;
-    if (total < settings.limit3) return static_cast<std::uint8_t>(p + 1);
-    if (total < settings.limit4) return p;
-    return static_cast<std::uint8_t>(p - 1);
-}
-
 // The compute pass: every cell of next becomes the clamped new level of its
 // position, computed from prior alone. An edge joins only when its flag is
 // exactly 1.

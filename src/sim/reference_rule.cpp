@@ -1,9 +1,18 @@
 #include "sim/reference_rule.h"
 
-#include "sim/generation.h"
 
 namespace zentilo {
 namespace {
+
+// The level the rule gives a cell of level p whose neighbour total is given:
+// the first test that holds decides, whatever order the limits are in.
+std::uint8_t ruleLevel(const Settings& settings, std::uint8_t total, std::uint8_t p) {
+    if (total < settings.limit1) return static_cast<std::uint8_t>(p - 1);
+    if (total < settings.limit2) return p;
+    if (total < settings.limit3) return static_cast<std::uint8_t>(p + 1);
+    if (total < settings.limit4) return p;
+    return static_cast<std::uint8_t>(p - 1);
+}
 
 WrappedPosition wrap(int position, int first, int last, std::uint8_t joinFlag) {
     bool joined = joinFlag == 1;

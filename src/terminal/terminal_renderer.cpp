@@ -371,7 +371,7 @@ private:
             if (pending_.contains(end)) lastChange = end;
         }
         const int count = lastChange - column;
-        if (count < 1 || csiLength(count) >= count * glyphLength(written)) return column + 1;
+        if (count < 1 || csiLength(count) >= count) return column + 1;
         appendCsi(*out_, count, 'b');
         const Cell shown = picture_.cells[cellIndex(column, row)];
         for (int c = column + 1; c <= lastChange; ++c) {

@@ -91,11 +91,7 @@ TEST_P(e2eSaveFaults, TooManyOpenFilesStopsWith004AndLeavesTheFiles) {
     if (c.load) {
         term->send(std::string(keys::up) + keys::up + keys::up + keys::enter);
     } else {
-        term->send(keys::enter);
-        ASSERT_TRUE(term->waitForText(12, 24, "0001")) << term->screenDump();
-        term->send(keys::escape);
-        ASSERT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???")) << term->screenDump();
-        term->send(keys::escape);
+        ASSERT_NO_FATAL_FAILURE(stepAndQuit());
     }
     auto status = term->waitExit();
     ASSERT_TRUE(status.has_value()) << "still running";

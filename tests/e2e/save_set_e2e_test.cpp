@@ -103,11 +103,7 @@ protected:
         options.argv = nobodyArgv(setpriv);
         start(options);
         ASSERT_TRUE(term->waitFor([&] { return waitingAtMenu(); }) && term->settle()) << term->screenDump();
-        term->send(keys::enter);
-        ASSERT_TRUE(term->waitForText(12, 24, "0001")) << term->screenDump();
-        term->send(keys::escape);
-        ASSERT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???")) << term->screenDump();
-        term->send(keys::escape);
+        ASSERT_NO_FATAL_FAILURE(stepAndQuit());
         auto status = term->waitExit();
         ASSERT_TRUE(status.has_value()) << "still running";
         EXPECT_EQ(*status, (ExitStatus{true, 0, 0})) << status->describe() << "\n" << term->screenDump();

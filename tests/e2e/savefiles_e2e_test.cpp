@@ -48,16 +48,6 @@ protected:
     }
 
     // From item 1: the step, shown by the counter it leaves, then quit.
-    void stepAndQuit(const char* counter = "0001") {
-        term->send(keys::enter);
-        ASSERT_TRUE(term->waitForText(12, 24, counter)) << term->screenDump();
-        quit();
-    }
-    void quit() {
-        term->send(keys::escape);
-        ASSERT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???")) << term->screenDump();
-        term->send(keys::escape);
-    }
     // From item 1 to " Lataa          " and run it.
     void load() {
         term->send(std::string(keys::up) + keys::up + keys::up);

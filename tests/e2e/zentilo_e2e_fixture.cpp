@@ -53,6 +53,18 @@ bool ZentiloE2eTest::waitForMenuAt(int item) {
     return term->waitFor(ready) && term->settle() && ready();
 }
 
+void ZentiloE2eTest::stepAndQuit(const char* counter) {
+    term->send(keys::enter);
+    ASSERT_TRUE(term->waitForText(12, 24, counter)) << term->screenDump();
+    quit();
+}
+
+void ZentiloE2eTest::quit() {
+    term->send(keys::escape);
+    ASSERT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???")) << term->screenDump();
+    term->send(keys::escape);
+}
+
 void ZentiloE2eTest::TearDown() {
     if (HasFailure() && term) {
         std::cerr << "The screen at the end (" << term->bytesWritten() << " bytes read):\n"

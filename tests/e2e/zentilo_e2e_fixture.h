@@ -54,6 +54,11 @@ protected:
     // Waits for the menu to wait for a key with the item highlighted, lets
     // the output settle and checks it once more, so a later move is caught.
     [[nodiscard]] bool waitForMenuAt(int item);
+    // From the menu on item 1: one step (until the counter shows the given
+    // value), then Esc and Esc again at the quit prompt, which saves.
+    void stepAndQuit(const char* counter = "0001");
+    // Esc, and Esc again at the quit prompt.
+    void quit();
 
     void TearDown() override;
 
