@@ -1,6 +1,5 @@
 #include "sim/reference_rule.h"
 
-
 namespace zentilo {
 namespace {
 
