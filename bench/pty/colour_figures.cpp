@@ -15,19 +15,30 @@
 namespace zentilo::bench {
 namespace {
 
-double perGeneration(ColourMode mode, FieldSequence sequence, int generations, double* ncursesBytes) {
+// The renderer's bytes per generation, and ncurses' in the same mode when
+// asked for.
+double perGeneration(const TerminalProfile& profile, FieldSequence sequence, int generations, double* ncursesBytes) {
     ModelOnlyDevice device;
     Console console(device);
     Game game = startSequence(console, sequence);
     ScreenModel& screen = console.model();
-    TerminalProfile profile;
-    profile.capabilities = readTerminfo("xterm-256color");
-    profile.colours = mode;
     TerminalRenderer renderer;
     configureRenderer(renderer, kScreenColumns, kScreenRows, profile);
     std::string out;
     renderer.render(screen, out);
     screen.forgetEffects();
+    if (ncursesBytes == nullptr) {
+        std::size_t bytes = 0;
+        for (int i = 0; i < generations; ++i) {
+            stepSequence(game, console);
+            out.clear();
+            renderer.render(screen, out);
+            bytes += out.size();
+            screen.forgetEffects();
+        }
+        return static_cast<double>(bytes) / generations;
+    }
+    const ColourMode mode = profile.colours;
     NcursesReplay ncurses(mode);
     ncurses.drawWhole(screen);
     const std::size_t ncursesBefore = ncurses.bytesSent();
@@ -51,7 +62,25 @@ std::vector<ModeBytes> measureColourModes(int generations) {
     for (ColourMode mode : {ColourMode::sixteen, ColourMode::palette256, ColourMode::direct}) {
         for (FieldSequence sequence : {FieldSequence::busy, FieldSequence::everyCell}) {
             ModeBytes figure{mode, sequence};
-            figure.program = perGeneration(mode, sequence, generations, &figure.ncurses);
+            TerminalProfile profile;
+            profile.capabilities = readTerminfo("xterm-256color");
+            profile.colours = mode;
+            figure.program = perGeneration(profile, sequence, generations, &figure.ncurses);
+            result.push_back(figure);
+        }
+    }
+    return result;
+}
+
+std::vector<EntryBytes> measureEntries(int generations) {
+    std::vector<EntryBytes> result;
+    for (const char* entry : {"screen", "tmux-256color", "linux", "vt100", "xterm-mono"}) {
+        TerminalProfile profile;
+        profile.capabilities = readTerminfo(entry);
+        profile.colours = chooseColours(profile.capabilities, PaletteChoice::pc, nullptr);
+        for (FieldSequence sequence : {FieldSequence::busy, FieldSequence::everyCell}) {
+            EntryBytes figure{entry, profile.colours, sequence};
+            figure.program = perGeneration(profile, sequence, generations, nullptr);
             result.push_back(figure);
         }
     }

@@ -17,6 +17,17 @@ struct ModeBytes {
 };
 std::vector<ModeBytes> measureColourModes(int generations);
 
+// Bytes per generation of the program's renderer alone, set up as the
+// program sets it up for each of the terminfo entries people meet (no bce,
+// 8 colours, the Linux console, monochrome), in a UTF-8 locale.
+struct EntryBytes {
+    const char* entry;
+    ColourMode mode;
+    FieldSequence sequence;
+    double program = 0;
+};
+std::vector<EntryBytes> measureEntries(int generations);
+
 // The median time of the program's start-up look-up (terminfo, colours,
 // glyphs) in microseconds, over the runs.
 double measureProfileLookupMicros(int runs);

@@ -78,6 +78,16 @@ void printBytes(const Options&) {
     }
 }
 
+const char* colourModeName(zentilo::ColourMode mode) {
+    switch (mode) {
+        case zentilo::ColourMode::eight: return "8 colours";
+        case zentilo::ColourMode::sixteen: return "16 colours";
+        case zentilo::ColourMode::palette256: return "256 colours";
+        case zentilo::ColourMode::direct: return "24-bit";
+    }
+    return "?";
+}
+
 void printColours(const Options& options) {
     const char* term = std::getenv("TERM");
     std::printf("Terminal profile look-up (terminfo, colours, glyphs; TERM=%s): median %.1f us of %d\n",
@@ -89,6 +99,11 @@ void printColours(const Options& options) {
                                                                        : "24-bit";
         std::printf("  %-11s %-10s program %6.0f B, ncurses %6.0f B, ratio %.2f\n", mode,
                     std::string(sequenceName(b.sequence)).c_str(), b.program, b.ncurses, b.program / b.ncurses);
+    }
+    std::printf("Bytes per generation by terminfo entry (in-process, as the program sets up each; 200 generations)\n");
+    for (const EntryBytes& b : measureEntries(200)) {
+        std::printf("  %-14s %-12s %-10s program %6.0f B\n", b.entry, colourModeName(b.mode),
+                    std::string(sequenceName(b.sequence)).c_str(), b.program);
     }
 }
 
