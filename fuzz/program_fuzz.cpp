@@ -140,13 +140,13 @@ bool fieldInRange(const Field& field) {
 
 void runPasses(Game& game, Console& console, FileCalls& files) {
     const bool orderedAtStart = limitsInOrder(game.settings);
-    while (game.state.quitRequested == 0) {
+    MenuState menu;
+    for (bool quit = false; !quit;) {
         const std::int16_t generationBefore = game.state.generation;
-        runMainLoopPass(game, console, files);
+        quit = runMainLoopPass(game, menu, console, files);
         // Items 1 and 2 step the field; nothing else in the same pass touches
         // it, and a step always moves the counter.
-        const bool stepped = (game.state.menuChoice == 1 || game.state.menuChoice == 2) &&
-                             game.state.generation != generationBefore;
+        const bool stepped = (menu.choice == 1 || menu.choice == 2) && game.state.generation != generationBefore;
         if (stepped) check(fieldInRange(game.liveField));
         if (orderedAtStart) check(limitsInOrder(game.settings));
     }

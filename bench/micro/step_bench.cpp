@@ -42,8 +42,8 @@ void BM_ComputePassCellByCell(benchmark::State& state) {
     Console console(device);
     Game game = startFromGeneratedField(console);
     for (auto _ : state) {
-        for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-            for (int row = kFirstRow; row <= kLastRow; ++row) {
+        for (int column = 0; column < kFieldColumns; ++column) {
+            for (int row = 0; row < kFieldRows; ++row) {
                 game.liveField.at(column, row) = clampLevel(newLevel(game.priorField, game.settings,
                                                                      static_cast<std::uint8_t>(column),
                                                                      static_cast<std::uint8_t>(row)));
@@ -61,7 +61,7 @@ void BM_WholeStep(benchmark::State& state) {
     Console console(device);
     Game game = startFromGeneratedField(console);
     for (auto _ : state) {
-        nextGeneration(game, console);
+        nextGeneration(game, console, StatusCode::blank);
         benchmark::ClobberMemory();
     }
 }

@@ -103,7 +103,8 @@ HelpPages measureHelpPages(const std::string& helpDirectory) {
         // A failed read of the help text stops the run as it stops the program.
         stopOnFailedFileOperation(console, [&] {
             startUp(game, console);
-            for (;;) runMainLoopPass(game, console, files);
+            MenuState menu;
+            for (;;) runMainLoopPass(game, menu, console, files);
         });
     } catch (const ScriptEnded&) {
         // Back in the menu with no key left.

@@ -30,10 +30,9 @@ Game startSequence(Console& console, FieldSequence sequence) {
         game.liveField.fill(2);
         drawField(console, game.liveField);
     }
-    game.state.looping = 1;
     return game;
 }
 
-void stepSequence(Game& game, Console& console) { nextGeneration(game, console); }
+void stepSequence(Game& game, Console& console) { nextGeneration(game, console, StatusCode::loop); }
 
 }  // namespace zentilo::bench

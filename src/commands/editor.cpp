@@ -18,8 +18,8 @@ constexpr std::array<const char*, 19> kPanel = {
     "TYHJÄÄ KENTÄN ", "              ", "<ESC>         ", "POISTUU       ",
 };
 
-// The editor while it runs. Its cursor is at once the cell's address and its
-// screen position; it lives only as long as the screen.
+// The editor while it runs. Its cursor is the address of a field cell; it
+// lives only as long as the screen.
 class FieldEditor {
 public:
     FieldEditor(Game& game, Console& console) : game_(game), console_(console) {}
@@ -37,11 +37,11 @@ public:
         }
         drawField(console_, game_.liveField);
         drawMenu(console_);
-        game_.state.modified = 1;
+        game_.state.modified = true;
     }
 
 private:
-    void moveToCursor() { console_.moveCursor(column_, row_); }
+    void moveToCursor() { console_.moveCursor(layout::cellColumn(column_), layout::cellRow(row_)); }
     CellLevel& cellUnderCursor() { return game_.liveField.at(column_, row_); }
 
     void drawPanel() {
@@ -73,10 +73,10 @@ private:
     void moveCursor(int columnStep, int rowStep) {
         int column = column_ + columnStep;
         int row = row_ + rowStep;
-        if (column < kFirstColumn) column = kFirstColumn;
-        if (column > kLastColumn) column = kLastColumn;
-        if (row < kFirstRow) row = kFirstRow;
-        if (row > kLastRow) row = kLastRow;
+        if (column < 0) column = 0;
+        if (column >= kFieldColumns) column = kFieldColumns - 1;
+        if (row < 0) row = 0;
+        if (row >= kFieldRows) row = kFieldRows - 1;
         column_ = static_cast<std::uint8_t>(column);
         row_ = static_cast<std::uint8_t>(row);
         moveToCursor();
@@ -122,8 +122,8 @@ private:
 
     Game& game_;
     Console& console_;
-    std::uint8_t column_ = kFirstColumn;
-    std::uint8_t row_ = kFirstRow;
+    std::uint8_t column_ = 0;
+    std::uint8_t row_ = 0;
 };
 
 }  // namespace

@@ -87,7 +87,7 @@ void runLimits(Game& game, Console& console) {
         leave = actOnLimitsKey(game.settings, selector, waitKey(console));
     }
     drawMenu(console);
-    game.state.modified = 1;
+    game.state.modified = true;
 }
 
 void paintLimitValues(Console& console, const Settings& settings, int selector) {

@@ -9,13 +9,11 @@ namespace zentilo {
 // before its first step. keyWaiting also brings the terminal up to date, so
 // the user always sees the generation that the key stops at.
 void runLoop(Game& game, Console& console) {
-    game.state.looping = 1;
     while (!console.keyWaiting()) {
-        nextGeneration(game, console);
-        console.delayMs(game.settings.baseDelay * 20);
+        nextGeneration(game, console, StatusCode::loop);
+        console.delayMs(game.settings.baseDelay * kDelayUnitMs);
     }
     waitKey(console);  // only the 0 of an arrow: its scan code is the menu's
-    game.state.looping = 0;
 }
 
 }  // namespace zentilo

@@ -5,8 +5,9 @@
 
 namespace zentilo {
 
-// Steps while no key waits, pausing the base delay (20 ms units) after each
-// step; the key that stops it is consumed.
+// Steps while no key waits, each step showing the loop's status text and
+// followed by the base delay (in kDelayUnitMs units); the key that stops it
+// is consumed.
 void runLoop(Game& game, Console& console);
 
 }  // namespace zentilo

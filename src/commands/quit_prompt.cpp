@@ -48,19 +48,18 @@ void writeFarewell(Console& console) {
 
 }  // namespace
 
-void confirmQuit(Game& game, Console& console, FileCalls& files) {
+bool confirmQuit(Game& game, Console& console, FileCalls& files) {
     showPrompt(console);
-    if (waitKey(console) == key::esc) {
-        game.state.quitRequested = 1;
-        console.setBackground(Colour::black);
-        console.setTextColour(Colour::white);
-        console.clearScreen();
-        if (game.state.modified == 1) writeSaveSet(game, files);
-        writeFarewell(console);
-        return;
+    if (waitKey(console) != key::esc) {
+        drawMenu(console);
+        return false;
     }
-    drawMenu(console);
-    drawMenuItem(console, game.state.menuChoice, true);
+    console.setBackground(Colour::black);
+    console.setTextColour(Colour::white);
+    console.clearScreen();
+    if (game.state.modified) writeSaveSet(game, files);
+    writeFarewell(console);
+    return true;
 }
 
 }  // namespace zentilo

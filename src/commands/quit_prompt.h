@@ -6,10 +6,11 @@
 
 namespace zentilo {
 
-// Asks in the side panel whether to quit. ESC confirms: the screen is
-// cleared, a modified game saved, the farewell written and quitRequested
-// set. Any other key cancels and brings the menu back. A failed save throws
-// IoFailure before the farewell.
-void confirmQuit(Game& game, Console& console, FileCalls& files);
+// Asks in the side panel whether to quit and returns the answer. ESC
+// confirms: the screen is cleared, a modified game saved and the farewell
+// written. Any other key cancels and brings the menu back, every item plain
+// (the menu highlights its own). A failed save throws IoFailure before the
+// farewell.
+bool confirmQuit(Game& game, Console& console, FileCalls& files);
 
 }  // namespace zentilo

@@ -6,9 +6,8 @@ namespace zentilo {
 
 void restoreStartField(Game& game, Console& console) {
     showStatus(console, StatusCode::blank);
-    game.state.generation = 0;
+    restoreStart(game);
     showGeneration(console, game.state.generation);
-    game.liveField = game.startField;
     drawField(console, game.liveField);
 }
 

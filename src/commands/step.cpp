@@ -1,12 +1,11 @@
 #include "commands/step.h"
 
-#include "screen/painting.h"
 #include "sim/generation.h"
 
 namespace zentilo {
 
-void nextGeneration(Game& game, Console& console) {
-    showStatus(console, game.state.looping == 1 ? StatusCode::loop : StatusCode::blank);
+void nextGeneration(Game& game, Console& console, StatusCode status) {
+    showStatus(console, status);
     stepGeneration(game);
     showGeneration(console, game.state.generation);
     drawField(console, game.liveField);

@@ -1,12 +1,13 @@
 #pragma once
 // Menu item 1: one generation.
 #include "console/console.h"
+#include "screen/painting.h"
 #include "sim/world.h"
 
 namespace zentilo {
 
-// The step with its painting: the status line (the loop's text while the
-// loop runs, else blank), then the counter and the whole field.
-void nextGeneration(Game& game, Console& console);
+// The step with its painting: the given status text (blank from the menu,
+// the loop's text from the loop), then the counter and the whole field.
+void nextGeneration(Game& game, Console& console, StatusCode status);
 
 }  // namespace zentilo

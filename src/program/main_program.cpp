@@ -15,7 +15,9 @@ int runProgram(Game& game, Console& console, FileCalls& files) {
     try {
         stopOnFailedFileOperation(console, [&] {
             startUp(game, console);
-            while (game.state.quitRequested == 0) runMainLoopPass(game, console, files);
+            MenuState menu;
+            while (!runMainLoopPass(game, menu, console, files)) {
+            }
         });
     } catch (const ProgramExit& exit) {
         return exit.status;
@@ -32,11 +34,11 @@ void startUp(Game& game, Console& console) {
     drawMenu(console);
 }
 
-void runMainLoopPass(Game& game, Console& console, FileCalls& files) {
-    drawMenuItem(console, game.state.menuChoice, true);
+bool runMainLoopPass(Game& game, MenuState& menu, Console& console, FileCalls& files) {
+    drawMenuItem(console, menu.choice, true);
     showStatus(console, StatusCode::menu);
     console.moveCursor(1, 1);
-    handleMenuKey(game, console, files, waitKey(console));
+    return handleMenuKey(game, menu, console, files, waitKey(console));
 }
 
 void stopOnFailedFileOperation(Console& console, const std::function<void()>& work) {

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "files/file_calls.h"
+#include "program/menu.h"
 #include "sim/world.h"
 
 namespace zentilo {
@@ -18,8 +19,8 @@ int runProgram(Game& game, Console& console, FileCalls& files);
 void startUp(Game& game, Console& console);
 
 // One pass of the main loop: highlight, status, park the cursor, read a key
-// and act on it.
-void runMainLoopPass(Game& game, Console& console, FileCalls& files);
+// and act on it. Returns true when the user has confirmed quitting.
+bool runMainLoopPass(Game& game, MenuState& menu, Console& console, FileCalls& files);
 
 // Runs the work; a file operation that fails in it stops it as it stops the
 // program: "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,

@@ -19,28 +19,46 @@
 namespace zentilo {
 namespace {
 
-// A command gets what it works on; only the ones that read or write files
-// get the file calls.
-using Command = void (*)(Game&, Console&, FileCalls&);
-template <void (*command)(Game&, Console&)>
-void withoutFiles(Game& game, Console& console, FileCalls&) {
-    command(game, console);
+// The quit prompt, from Esc or from its item. A cancel brings the menu back
+// with the same item highlighted.
+bool askToQuit(Game& game, const MenuState& menu, Console& console, FileCalls& files) {
+    if (confirmQuit(game, console, files)) return true;
+    drawMenuItem(console, menu.choice, true);
+    return false;
 }
+
+// A command gets what it works on; only the ones that read or write files
+// get the file calls, only the quit prompt says whether the program ends.
+using Command = bool (*)(Game&, const MenuState&, Console&, FileCalls&);
+template <void (*command)(Game&, Console&)>
+bool withoutFiles(Game& game, const MenuState&, Console& console, FileCalls&) {
+    command(game, console);
+    return false;
+}
+template <void (*command)(Game&, Console&, FileCalls&)>
+bool withFiles(Game& game, const MenuState&, Console& console, FileCalls& files) {
+    command(game, console, files);
+    return false;
+}
+
+// Item 1: one step, outside the loop, on a blank status line.
+void stepOnce(Game& game, Console& console) { nextGeneration(game, console, StatusCode::blank); }
 
 // In the order of the menu's items.
 constexpr std::array<Command, kMenuItems> kCommands = {
-    withoutFiles<nextGeneration>,    withoutFiles<runLoop>,     withoutFiles<runLimits>,
+    withoutFiles<stepOnce>,          withoutFiles<runLoop>,     withoutFiles<runLimits>,
     withoutFiles<runDelay>,          withoutFiles<runOptions>,  withoutFiles<runEditor>,
     withoutFiles<generateField>,     withoutFiles<restoreStartField>,
-    loadGame,                        runHelp,                   confirmQuit,
+    withFiles<loadGame>,             withFiles<runHelp>,        askToQuit,
 };
 
 }  // namespace
 
-void handleMenuKey(Game& game, Console& console, FileCalls& files, std::uint8_t key) {
-    std::uint8_t& choice = game.state.menuChoice;
-    if (key == key::enter) runMenuChoice(game, console, files);
-    if (key == key::esc) confirmQuit(game, console, files);
+bool handleMenuKey(Game& game, MenuState& menu, Console& console, FileCalls& files, std::uint8_t key) {
+    int& choice = menu.choice;
+    bool quit = false;
+    if (key == key::enter) quit = runMenuChoice(game, menu, console, files);
+    if (key == key::esc) quit = askToQuit(game, menu, console, files);
     if (key == key::up) {
         drawMenuItem(console, choice, false);
         choice = choice == 1 ? kMenuItems : choice - 1;
@@ -49,11 +67,13 @@ void handleMenuKey(Game& game, Console& console, FileCalls& files, std::uint8_t 
         drawMenuItem(console, choice, false);
         choice = choice == kMenuItems ? 1 : choice + 1;
     }
+    return quit;
 }
 
-void runMenuChoice(Game& game, Console& console, FileCalls& files) {
-    const int choice = game.state.menuChoice;
-    if (choice >= 1 && choice <= kMenuItems) kCommands[choice - 1](game, console, files);
+bool runMenuChoice(Game& game, MenuState& menu, Console& console, FileCalls& files) {
+    const int choice = menu.choice;
+    if (choice < 1 || choice > kMenuItems) return false;
+    return kCommands[choice - 1](game, menu, console, files);
 }
 
 }  // namespace zentilo

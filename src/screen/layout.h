@@ -1,12 +1,24 @@
 #pragma once
 // Where things stand on the 80 x 25 screen, as (column, row) from (1, 1).
+#include "sim/world.h"
+
 namespace zentilo::layout {
 
-// The title line, the frame round the field and the legend below it.
-constexpr int kFrameLeft = 1;
-constexpr int kFrameRight = 57;
-constexpr int kFrameTop = 3;
-constexpr int kFrameBottom = 22;
+// The field's cell (0, 0) stands at screen column 2, row 4; every cell is
+// one screen position, so this is the one offset between the two.
+constexpr int kFieldLeft = 2;
+constexpr int kFieldTop = 4;
+constexpr int cellColumn(int fieldColumn) { return kFieldLeft + fieldColumn; }
+constexpr int cellRow(int fieldRow) { return kFieldTop + fieldRow; }
+
+// The frame runs round the field one position out: columns 1-57, rows 3-22.
+constexpr int kFrameLeft = kFieldLeft - 1;
+constexpr int kFrameRight = cellColumn(kFieldColumns);
+constexpr int kFrameTop = kFieldTop - 1;
+constexpr int kFrameBottom = cellRow(kFieldRows);
+static_assert(kFrameRight == 57 && kFrameBottom == 22);
+
+// The legend below the field.
 constexpr int kLegendColumn = 1;
 constexpr int kLegendRow = 24;
 constexpr int kLegendDigitsRow = 25;

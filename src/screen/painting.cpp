@@ -100,9 +100,9 @@ void drawFrame(Console& console) {
 void blankFieldArea(Console& console) {
     console.setBackground(levelColour(1));
     console.setTextColour(levelColour(1));
-    for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-        for (int row = kFirstRow; row <= kLastRow; ++row) {
-            console.moveCursor(column, row);
+    for (int column = 0; column < kFieldColumns; ++column) {
+        for (int row = 0; row < kFieldRows; ++row) {
+            console.moveCursor(cellColumn(column), cellRow(row));
             console.writeChar(' ');
         }
     }
@@ -123,9 +123,9 @@ void drawLegend(Console& console) {
 
 void drawField(Console& console, const Field& field) {
     console.setBackground(Colour::blue);
-    for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-        for (int row = kFirstRow; row <= kLastRow; ++row) {
-            console.moveCursor(column, row);
+    for (int column = 0; column < kFieldColumns; ++column) {
+        for (int row = 0; row < kFieldRows; ++row) {
+            console.moveCursor(cellColumn(column), cellRow(row));
             console.setTextColour(levelColour(field.at(column, row)));
             console.writeChar('@');
         }

@@ -16,11 +16,11 @@ CellLevel randomLevel(RandomGenerator& random, std::uint8_t spread) {
 void generateRandomField(Game& game) {
     // The larger the spread, the more cells are forced empty.
     auto spread = static_cast<std::uint8_t>(4 + game.random.randomBelow(20));
-    for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-        for (int row = kFirstRow; row <= kLastRow; ++row) game.liveField.at(column, row) = randomLevel(game.random, spread);
+    for (int column = 0; column < kFieldColumns; ++column) {
+        for (int row = 0; row < kFieldRows; ++row) game.liveField.at(column, row) = randomLevel(game.random, spread);
     }
     game.state.generation = 0;
-    game.state.modified = 1;
+    game.state.modified = true;
 }
 
 }  // namespace zentilo

@@ -13,21 +13,22 @@ std::uint8_t ruleLevel(const Settings& settings, std::uint8_t total, std::uint8_
     return static_cast<std::uint8_t>(p - 1);
 }
 
-WrappedPosition wrap(int position, int first, int last, std::uint8_t joinFlag) {
+// One past either end of 0 to count - 1 reads the other end, or is skipped.
+WrappedPosition wrap(int position, int count, std::uint8_t joinFlag) {
     bool joined = joinFlag == 1;
-    if (position < first) return {static_cast<std::uint8_t>(last), !joined};
-    if (position > last) return {static_cast<std::uint8_t>(first), !joined};
+    if (position < 0) return {static_cast<std::uint8_t>(count - 1), !joined};
+    if (position >= count) return {0, !joined};
     return {static_cast<std::uint8_t>(position), false};
 }
 
 }  // namespace
 
 WrappedPosition wrapColumn(const Settings& settings, int column) {
-    return wrap(column, kFirstColumn, kLastColumn, settings.joinLeftRight);
+    return wrap(column, kFieldColumns, settings.joinLeftRight);
 }
 
 WrappedPosition wrapRow(const Settings& settings, int row) {
-    return wrap(row, kFirstRow, kLastRow, settings.joinTopBottom);
+    return wrap(row, kFieldRows, settings.joinTopBottom);
 }
 
 std::uint8_t newLevel(const Field& prior, const Settings& settings, std::uint8_t column, std::uint8_t row) {

@@ -18,8 +18,8 @@ struct WrappedPosition {
 // The new level of one cell before clamping, from the prior field and the
 // settings alone.
 std::uint8_t newLevel(const Field& prior, const Settings& settings, std::uint8_t column, std::uint8_t row);
-// Neighbour column 1-57 / row 3-22 to the column / row to read. An edge joins
-// only when its flag is exactly 1.
+// Neighbour column -1 to 55 / row -1 to 18 to the column / row to read. An
+// edge joins only when its flag is exactly 1.
 WrappedPosition wrapColumn(const Settings& settings, int column);
 WrappedPosition wrapRow(const Settings& settings, int row);
 

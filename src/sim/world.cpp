@@ -9,13 +9,15 @@ Game::Game() {
 
 void initWorld(Game& game) {
     game.state.generation = 0;
-    game.state.quitRequested = 0;
     game.priorField.fill(1);
     game.liveField.fill(1);
     game.startField.fill(1);
-    game.state.menuChoice = 1;
-    game.state.looping = 0;
-    game.state.modified = 0;
+    game.state.modified = false;
+}
+
+void restoreStart(Game& game) {
+    game.state.generation = 0;
+    game.liveField = game.startField;
 }
 
 void setDefaultSettings(Settings& settings) {

@@ -11,14 +11,12 @@ namespace zentilo {
 // 1 is an empty cell, 5 the highest level.
 using CellLevel = std::uint8_t;
 
-// Cells are addressed by the screen column and row at which they are drawn.
-constexpr int kFirstColumn = 2;
-constexpr int kLastColumn = 56;
-constexpr int kFirstRow = 4;
-constexpr int kLastRow = 21;
-constexpr int kFieldColumns = kLastColumn - kFirstColumn + 1;  // 55
-constexpr int kFieldRows = kLastRow - kFirstRow + 1;           // 18
-constexpr int kFieldCells = kFieldColumns * kFieldRows;        // 990
+// Cells are addressed by field column 0-54, left to right, and field row
+// 0-17, top to bottom. Where a cell stands on the screen is the screen's
+// business.
+constexpr int kFieldColumns = 55;
+constexpr int kFieldRows = 18;
+constexpr int kFieldCells = kFieldColumns * kFieldRows;  // 990
 
 // Stored column by column, each column top to bottom: this is also the byte
 // order of the field save file.
@@ -26,7 +24,7 @@ struct Field {
     std::array<CellLevel, kFieldCells> cells;
 
     static constexpr int index(int column, int row) {
-        return (column - kFirstColumn) * kFieldRows + (row - kFirstRow);
+        return column * kFieldRows + row;
     }
     CellLevel& at(int column, int row) { return cells[index(column, row)]; }
     CellLevel at(int column, int row) const { return cells[index(column, row)]; }
@@ -40,20 +38,22 @@ struct Settings {
     std::uint8_t limit2;
     std::uint8_t limit3;
     std::uint8_t limit4;
-    std::uint8_t baseDelay;      // loop pause in units of 20 ms
+    std::uint8_t baseDelay;      // loop pause in units of kDelayUnitMs
     std::uint8_t spare[2];       // read by nothing; kept from a loaded file
     std::uint8_t countSelf;      // non-zero: a cell's own level counts
-    std::uint8_t joinLeftRight;  // 1: columns 2 and 56 are neighbours
-    std::uint8_t joinTopBottom;  // 1: rows 4 and 21 are neighbours
+    std::uint8_t joinLeftRight;  // 1: the first and last columns are neighbours
+    std::uint8_t joinTopBottom;  // 1: the first and last rows are neighbours
 };
 static_assert(sizeof(Settings) == 10);
 
+// The loop pauses baseDelay units of this many milliseconds after each step.
+constexpr int kDelayUnitMs = 20;
+
+// What the game is beyond its cells: the counter and whether anything worth
+// saving has changed. Neither is saved as a flag byte, so the mark is a bool.
 struct GameState {
     std::int16_t generation;
-    std::uint8_t menuChoice;  // 1-11
-    std::uint8_t quitRequested;
-    std::uint8_t looping;
-    std::uint8_t modified;
+    bool modified;
 };
 
 struct Game {
@@ -68,8 +68,11 @@ struct Game {
     RandomGenerator random;
 };
 
-// Generation 0, every cell level 1, menu item 1, nothing modified.
+// Generation 0, every cell level 1, nothing modified.
 void initWorld(Game& game);
+// The start field back in the live field and the counter at 0; the other
+// planes and the modified mark stay as they are.
+void restoreStart(Game& game);
 // The default limits 9, 14, 18, 22, no delay, self not counted, both edges joined.
 void setDefaultSettings(Settings& settings);
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         startUp();
-        game.state.menuChoice = kDelayItem;
+        menu.choice = kDelayItem;
     }
 
     // Opens the screen and types the keys; without an ESC the screen is still
@@ -93,7 +93,7 @@ TEST_F(DelayScreen, EscLeavesKeepsTheDelayAndDoesNotMarkModified) {
     EXPECT_EQ(cell(60, 9).background, brown);
     EXPECT_EQ(textAt(60, 8, 19), std::string(19, ' '));
     EXPECT_EQ(textAt(60, 14, 19), std::string(19, ' '));
-    EXPECT_EQ(game.state.menuChoice, kDelayItem);
+    EXPECT_EQ(menu.choice, kDelayItem);
 
     game.state.modified = 1;
     openWith({'H', kEsc});

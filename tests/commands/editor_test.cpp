@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         startUp();
-        game.state.menuChoice = kEditorItem;
+        menu.choice = kEditorItem;
         // The idle paint polls three times a pass; a short limit ends an open
         // editor soon after its script.
         keyboard.idlePollLimit = 60;
@@ -164,14 +164,14 @@ TEST_F(Editor, LevelKeysSetAndEnterCyclesTheCellUnderTheCursor) {
     };
     for (const Case& c : cases) {
         SetUp();
-        game.liveField.at(3, 5) = c.before;
+        game.liveField.at(1, 1) = c.before;
         std::vector<std::uint8_t> keys = {'P', 'M'};
         for (auto key : c.keys) keys.push_back(key);
         keys.push_back(kEsc);
         edit(keys);
-        EXPECT_EQ(game.liveField.at(3, 5), c.after) << c.what;
+        EXPECT_EQ(game.liveField.at(1, 1), c.after) << c.what;
         EXPECT_EQ(cell(3, 5), (Cell{'@', levelColourNumber(c.after), false, blue})) << c.what;
-        EXPECT_EQ(game.liveField.at(2, 4), 1) << c.what;
+        EXPECT_EQ(game.liveField.at(0, 0), 1) << c.what;
     }
 }
 
@@ -188,23 +188,23 @@ TEST_F(Editor, SetCellLevelPaintsTheCellOnBlueAndLeavesTheCursorOnIt) {
     keys.queueKeyAfterAction(kEnter, [&] {
         EXPECT_EQ(cell(3, 6), (Cell{'@', lightCyan, false, blue}));
         EXPECT_EQ(consoleCursor(), std::make_pair(3, 6));
-        EXPECT_EQ(game.liveField.at(3, 6), 5);
+        EXPECT_EQ(game.liveField.at(1, 2), 5);
     });
     keys.queueKeyAfterAction(kEsc, [&] {
         EXPECT_EQ(cell(3, 6), (Cell{'@', blue, false, blue}));
         EXPECT_EQ(consoleCursor(), std::make_pair(3, 6));
-        EXPECT_EQ(game.liveField.at(3, 6), 1);
+        EXPECT_EQ(game.liveField.at(1, 2), 1);
     });
     runQueuedKeys();
     EXPECT_EQ(keys.actionsRun, 3) << "the editor did not read every key";
-    EXPECT_EQ(game.liveField.at(3, 6), 1);
+    EXPECT_EQ(game.liveField.at(1, 2), 1);
     EXPECT_EQ(game.state.modified, 1) << "the editor did not leave";
 }
 
 TEST_F(Editor, SpaceEmptiesTheWholeFieldAndKeepsTheCursor) {
-    game.liveField.at(2, 4) = 5;
-    game.liveField.at(56, 21) = 3;
-    game.liveField.at(30, 12) = 2;
+    game.liveField.at(0, 0) = 5;
+    game.liveField.at(54, 17) = 3;
+    game.liveField.at(28, 8) = 2;
     edit({'P', 'P', 'M', 'M', 'M', kSpace});
     for (auto level : game.liveField.cells) ASSERT_EQ(level, 1);
     EXPECT_EQ(cell(56, 21), (Cell{'@', blue, false, blue}));
@@ -216,13 +216,13 @@ TEST_F(Editor, SpaceEmptiesTheWholeFieldAndKeepsTheCursor) {
         runEditor(game, console);
     } catch (const ScriptExhausted&) {
     }
-    EXPECT_EQ(game.liveField.at(2, 4), 4) << "the editor cursor starts again at the top left on entry";
+    EXPECT_EQ(game.liveField.at(0, 0), 4) << "the editor cursor starts again at the top left on entry";
 }
 
 TEST_F(Editor, EscAsFirstKeyLeavesTheFieldButMarksTheGameModified) {
-    game.liveField.at(10, 10) = 4;
-    game.priorField.at(11, 11) = 3;
-    game.startField.at(12, 12) = 2;
+    game.liveField.at(8, 6) = 4;
+    game.priorField.at(9, 7) = 3;
+    game.startField.at(10, 8) = 2;
     game.state.generation = 42;
     showGeneration(console, game.state.generation);
     const Field live = game.liveField, prior = game.priorField, start = game.startField;
@@ -242,7 +242,7 @@ TEST_F(Editor, EscAsFirstKeyLeavesTheFieldButMarksTheGameModified) {
     EXPECT_EQ(cell(60, 13).background, brown);
     EXPECT_EQ(textAt(60, 4, 14), std::string(14, ' '));
     EXPECT_EQ(textAt(25, 24, 34), statusText(StatusCode::menu));
-    EXPECT_EQ(game.state.menuChoice, kEditorItem);
+    EXPECT_EQ(menu.choice, kEditorItem);
 }
 
 TEST_F(Editor, EditingLeavesTheCounterAlone) {
@@ -251,7 +251,7 @@ TEST_F(Editor, EditingLeavesTheCounterAlone) {
     edit({'5', kEnter, 'P', kSpace, '3', kEsc});
     EXPECT_EQ(game.state.generation, 7);
     EXPECT_EQ(textAt(12, 24, 4), "0007");
-    EXPECT_EQ(game.liveField.at(2, 5), 3);
+    EXPECT_EQ(game.liveField.at(0, 1), 3);
 }
 
 // Keeps, for every wait and every key read, the cell under the console
@@ -305,7 +305,7 @@ protected:
         watcher = WatchingKeyboard{};
         watcher.idlePollLimit = 60;
         showOn(watcher);
-        game.liveField.at(2, 4) = 3;
+        game.liveField.at(0, 0) = 3;
     }
     WatchingKeyboard watcher;
 };
@@ -367,8 +367,8 @@ TEST_F(EditorIdle, KeysAlreadyWaitingAreHandledWithoutAnyWait) {
     runQueuedKeys();
     for (const auto& m : watcher.moments) EXPECT_NE(m.kind, 'W');
     EXPECT_EQ(watcher.totalKeyWaitMs, 0);
-    EXPECT_EQ(game.liveField.at(2, 4), 5);
-    EXPECT_EQ(game.liveField.at(2, 5), 4);
+    EXPECT_EQ(game.liveField.at(0, 0), 5);
+    EXPECT_EQ(game.liveField.at(0, 1), 4);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ protected:
     void SetUp() override {
         FilesTest::SetUp();
         startUp();
-        game.state.menuChoice = 10;
+        menu.choice = 10;
     }
 
     std::string row(int r) const { return textAt(1, r, 80); }
@@ -119,8 +119,10 @@ protected:
         keyboard = ScriptedKeyboard{};
         console = Console(keyboard);
         game = Game{};
+        menu = MenuState{};
+        quitConfirmed = false;
         startUp();
-        game.state.menuChoice = 10;
+        menu.choice = 10;
         return open(keys);
     }
 
@@ -216,7 +218,7 @@ TEST_F(HelpViewer, AnArrowTurnsTwoPages) {
     // Both codes went to the viewer, which still waits: none is left, and the
     // highlight did not move as the up code would move it in the menu.
     EXPECT_EQ(keyboard.pending(), 0u);
-    EXPECT_EQ(game.state.menuChoice, 10);
+    EXPECT_EQ(menu.choice, 10);
 }
 
 // Open descriptors of the process, to see that the viewer closed its file.
@@ -231,7 +233,7 @@ int openDescriptors() {
 
 TEST_F(HelpViewer, EscAtTheFirstPromptEndsItAndRepaintsTheScreen) {
     dir->writeFile("zentilo.txt", "Ohje\r\n");
-    game.liveField.at(30, 12) = 5;
+    game.liveField.at(28, 8) = 5;
     game.state.generation = 12;
     showGeneration(console, game.state.generation);
     const int descriptors = openDescriptors();
@@ -239,7 +241,7 @@ TEST_F(HelpViewer, EscAtTheFirstPromptEndsItAndRepaintsTheScreen) {
     // The viewer took the ESC itself: no key is left, and the menu did not
     // get it (there it would open the quit prompt).
     EXPECT_EQ(keyboard.pending(), 0u);
-    EXPECT_EQ(game.state.quitRequested, 0);
+    EXPECT_FALSE(quitConfirmed);
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(textAt(1, 1, 8), "ZENTILO ");
     EXPECT_EQ(cell(1, 3).ch, 177);
@@ -252,7 +254,7 @@ TEST_F(HelpViewer, EscAtTheFirstPromptEndsItAndRepaintsTheScreen) {
     EXPECT_EQ(textAt(25, 24, 34), cp("Valikko                           "));
     EXPECT_EQ(game.state.generation, 12);
     EXPECT_EQ(game.state.modified, 0);
-    EXPECT_EQ(game.state.menuChoice, 10);
+    EXPECT_EQ(menu.choice, 10);
 }
 
 TEST_F(HelpViewer, AMissingHelpFileStopsWith002UnderTheHeader) {

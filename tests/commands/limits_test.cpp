@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         startUp();
-        game.state.menuChoice = kLimitsItem;
+        menu.choice = kLimitsItem;
     }
 
     // Opens the screen and types the keys; without a key that leaves, the
@@ -223,7 +223,7 @@ TEST_F(LimitsScreen, LeavingRedrawsTheMenuAndAlwaysMarksModified) {
         EXPECT_EQ(cell(60, 7).background, brown) << c.what;
         EXPECT_EQ(textAt(60, 1, 19), std::string(19, ' ')) << c.what;
         EXPECT_EQ(textAt(60, 25, 19), std::string(19, ' ')) << c.what;
-        EXPECT_EQ(game.state.menuChoice, kLimitsItem) << c.what;
+        EXPECT_EQ(menu.choice, kLimitsItem) << c.what;
     }
 }
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         startUp();
-        game.state.menuChoice = 2;
+        menu.choice = 2;
     }
 
     bool menuShown() const {
@@ -53,10 +53,9 @@ TEST_F(LoopCommand, StepsUntilAKeyAndConsumesIt) {
         EXPECT_TRUE(keyboard.empty()) << c.what;
         EXPECT_EQ(keyboard.delays, 3) << c.what;
         EXPECT_EQ(keyboard.totalDelayMs, 300) << c.what;
-        EXPECT_EQ(game.state.looping, 0) << c.what;
-        EXPECT_EQ(game.state.quitRequested, 0) << c.what;
+        EXPECT_FALSE(quitConfirmed) << c.what;
         EXPECT_TRUE(menuShown()) << c.what;
-        EXPECT_EQ(game.state.menuChoice, 2) << c.what;
+        EXPECT_EQ(menu.choice, 2) << c.what;
     }
 }
 
@@ -66,7 +65,6 @@ TEST_F(LoopCommand, ATypedAheadKeyMeansNoStep) {
     EXPECT_EQ(game.state.generation, 0);
     EXPECT_EQ(game.state.modified, 0);
     EXPECT_TRUE(keyboard.empty());
-    EXPECT_EQ(game.state.looping, 0);
 }
 
 TEST_F(LoopCommand, AnArrowLeavesItsScanCodeForTheMenu) {
@@ -75,7 +73,7 @@ TEST_F(LoopCommand, AnArrowLeavesItsScanCodeForTheMenu) {
     keyboard.queueKeys({kDown});
     runQueuedKeys();
     EXPECT_EQ(game.state.generation, 2);
-    EXPECT_EQ(game.state.menuChoice, 3);
+    EXPECT_EQ(menu.choice, 3);
     EXPECT_EQ(cell(kPanelColumn, 7).background, brown);
 }
 
@@ -83,8 +81,12 @@ TEST_F(LoopCommand, ShowsTheLoopStatusWhileItSteps) {
     keyboard.queueKeyAfterPolls('x', 1);
     runLoop(game, console);
     EXPECT_EQ(textAt(25, 24, 34), cp("Silmukka, paina jotain...         "));
-    EXPECT_EQ(game.state.looping, 0);
-    EXPECT_EQ(game.state.modified, 1);
+    EXPECT_TRUE(game.state.modified);
+    // After the loop, a step from the menu blanks the status line again.
+    menu.choice = 1;
+    runMenuChoice(game, menu, console, *files);
+    EXPECT_EQ(game.state.generation, 2);
+    EXPECT_EQ(textAt(25, 24, 34), std::string(34, ' '));
 }
 
 // Records the counter the user sees at every present and every key test.

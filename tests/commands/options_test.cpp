@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         startUp();
-        game.state.menuChoice = kOptionsItem;
+        menu.choice = kOptionsItem;
     }
 
     // Opens the screen and answers with the codes; with fewer than three the
@@ -171,7 +171,7 @@ TEST_F(OptionsScreen, AnArrowOnTheLastQuestionMovesTheMenuHighlight) {
         setFlags({0, 0, 1});
         answer({'k', 'k', kExtended, c.scanCode});
         EXPECT_EQ(currentFlags(), (Flags{1, 1, 1})) << int(c.scanCode);
-        EXPECT_EQ(game.state.menuChoice, c.menuChoice) << int(c.scanCode);
+        EXPECT_EQ(menu.choice, c.menuChoice) << int(c.scanCode);
         EXPECT_EQ(cell(60, 2 * c.menuChoice + 1).background, brown) << int(c.scanCode);
         EXPECT_EQ(cell(60, 2 * kOptionsItem + 1).background, blue) << int(c.scanCode);
     }

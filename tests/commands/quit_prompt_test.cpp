@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(QuitPrompt, StandsInTheSidePanelWhileTheRestStays) {
-    game.state.menuChoice = 11;
+    menu.choice = 11;
     runKeys({kEnter});  // " Lopetus        "; the script ends while the prompt waits
     const char* lines[] = {"LOPETETAANKO ???", "                ", "<ESC> LOPETTAA  ", "                ",
                            "MUUT NÄPPÄIMET  ", "PERUVAT         "};
@@ -79,13 +79,13 @@ TEST_F(QuitPrompt, StandsInTheSidePanelWhileTheRestStays) {
     EXPECT_EQ(textAt(25, 24, 34), cp("Valikko                           "));
     EXPECT_EQ(textAt(1, 1, 8), "ZENTILO ");
     EXPECT_EQ(textAt(12, 24, 4), "0000");
-    EXPECT_EQ(game.state.quitRequested, 0);
+    EXPECT_FALSE(quitConfirmed);
 }
 
 TEST_F(QuitPrompt, EscWithNothingModifiedWritesNoFileAndSaysFarewell) {
     keyboard.queueKeys({kEsc, kEsc, kEnter});
     runQueuedKeys();
-    EXPECT_EQ(game.state.quitRequested, 1);
+    EXPECT_TRUE(quitConfirmed);
     EXPECT_EQ(keyboard.pending(), 1u) << "the main loop ends at once";
     EXPECT_TRUE(dir->names().empty());
     expectFarewell();
@@ -93,7 +93,7 @@ TEST_F(QuitPrompt, EscWithNothingModifiedWritesNoFileAndSaysFarewell) {
 
 TEST_F(QuitPrompt, AModifiedGameIsSavedBetweenTheClearingAndTheFarewell) {
     game.state.modified = 1;
-    game.liveField.at(20, 10) = 3;
+    game.liveField.at(18, 6) = 3;
     FakeFileCalls calls;
     files = &calls;
     // What the screen shows as each file is put in place.
@@ -128,11 +128,11 @@ class QuitPromptCancel : public QuitPrompt, public ::testing::WithParamInterface
 
 TEST_P(QuitPromptCancel, ByAnyOtherKeyWhichThenDoesNothingMore) {
     const CancelCase& c = GetParam();
-    game.state.menuChoice = static_cast<std::uint8_t>(c.from);
+    menu.choice = c.from;
     for (auto key : c.keys) keyboard.queueKeys({key});
     runQueuedKeys();
-    EXPECT_EQ(game.state.quitRequested, 0);
-    EXPECT_EQ(game.state.menuChoice, c.highlighted);
+    EXPECT_FALSE(quitConfirmed);
+    EXPECT_EQ(menu.choice, c.highlighted);
     for (int item = 1; item <= kMenuItems; ++item) {
         EXPECT_EQ(textAt(60, 2 * item + 1, 16), menuItemText(item)) << "item " << item;
         EXPECT_EQ(cell(60, 2 * item + 1).background, item == c.highlighted ? brown : blue) << "item " << item;

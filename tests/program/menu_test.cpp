@@ -48,7 +48,7 @@ TEST_F(MainMenu, HighlightMovesAndWraps) {
         SetUp();
         for (auto key : c.keys) keyboard.queueKeys({key});
         runQueuedKeys();
-        EXPECT_EQ(game.state.menuChoice, c.choice) << c.what;
+        EXPECT_EQ(menu.choice, c.choice) << c.what;
         EXPECT_EQ(cell(60, 2 * c.choice + 1).background, brown) << c.what;
         EXPECT_EQ(highlightedItems(), 1) << c.what;
         EXPECT_EQ(console.cursorColumn(), 1) << c.what;
@@ -57,31 +57,31 @@ TEST_F(MainMenu, HighlightMovesAndWraps) {
 }
 
 TEST_F(MainMenu, RestoreRightAfterStartUpGivesAnEmptyFieldAndCounter0000) {
-    game.liveField.at(10, 10) = 4;
+    game.liveField.at(8, 6) = 4;
     game.state.generation = 37;
     showGeneration(console, game.state.generation);
-    game.state.menuChoice = 8;
+    menu.choice = 8;
     runKeys({kEnter});
     for (auto level : game.liveField.cells) ASSERT_EQ(level, 1);
     EXPECT_EQ(game.state.generation, 0);
     EXPECT_EQ(textAt(12, 24, 4), "0000");
     EXPECT_EQ(cell(10, 10), (Cell{'@', blue, false, blue}));
     EXPECT_EQ(game.state.modified, 0);
-    EXPECT_EQ(game.state.menuChoice, 8);
+    EXPECT_EQ(menu.choice, 8);
 }
 
 TEST_F(MainMenu, RestoreBringsBackTheStartFieldAndBlanksTheStatus) {
-    game.startField.at(2, 4) = 5;
-    game.startField.at(56, 21) = 3;
+    game.startField.at(0, 0) = 5;
+    game.startField.at(54, 17) = 3;
     game.state.modified = 1;
     showStatus(console, StatusCode::loading);
     restoreStartField(game, console);
-    EXPECT_EQ(game.liveField.at(2, 4), 5);
+    EXPECT_EQ(game.liveField.at(0, 0), 5);
     EXPECT_EQ(cell(2, 4), (Cell{'@', lightCyan, false, blue}));
     EXPECT_EQ(cell(56, 21), (Cell{'@', lightGrey, false, blue}));
     EXPECT_EQ(textAt(25, 24, 34), std::string(34, ' '));
     EXPECT_EQ(game.state.modified, 1);
-    EXPECT_EQ(game.startField.at(2, 4), 5);
+    EXPECT_EQ(game.startField.at(0, 0), 5);
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ const DamagedCell kDamagedCells[] = {
 
 std::string damagedField() {
     std::string bytes(kFieldCells, '\x01');
-    for (const DamagedCell& c : kDamagedCells) bytes[Field::index(c.column, c.row)] = static_cast<char>(c.level);
+    for (const DamagedCell& c : kDamagedCells) {
+        bytes[Field::index(c.column - layout::kFieldLeft, c.row - layout::kFieldTop)] = static_cast<char>(c.level);
+    }
     return bytes;
 }
 
@@ -68,17 +70,17 @@ protected:
 
     // Every cell of the field area shows the live level as levelColour paints it.
     void expectFieldPainted(const char* when) const {
-        for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-            for (int row = kFirstRow; row <= kLastRow; ++row) {
-                ASSERT_EQ(cell(column, row), fieldCell(game.liveField.at(column, row)))
+        for (int column = 0; column < kFieldColumns; ++column) {
+            for (int row = 0; row < kFieldRows; ++row) {
+                ASSERT_EQ(cell(layout::cellColumn(column), layout::cellRow(row)), fieldCell(game.liveField.at(column, row)))
                     << when << ": cell " << column << "," << row;
             }
         }
     }
 
     void expectLevelsInRange(const char* when) const {
-        for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-            for (int row = kFirstRow; row <= kLastRow; ++row) {
+        for (int column = 0; column < kFieldColumns; ++column) {
+            for (int row = 0; row < kFieldRows; ++row) {
                 CellLevel level = game.liveField.at(column, row);
                 ASSERT_TRUE(level >= 1 && level <= 5) << when << ": level " << int(level) << " at " << column << "," << row;
             }
@@ -120,11 +122,13 @@ TEST_F(DamagedSave, AStepBringsEveryCellBackIntoRangeBy8BitArithmetic) {
         {"beside a 255", 31, 12, 2},
         {"beside a 255, diagonally", 29, 11, 2},
     };
-    for (const Expected& c : cases) EXPECT_EQ(game.liveField.at(c.column, c.row), c.level) << c.why;
+    for (const Expected& c : cases) {
+        EXPECT_EQ(game.liveField.at(c.column - layout::kFieldLeft, c.row - layout::kFieldTop), c.level) << c.why;
+    }
 }
 
 TEST_F(DamagedSave, TheLoopStepsOnWithoutHarm) {
-    game.state.menuChoice = kLoopItem;
+    menu.choice = kLoopItem;
     keyboard.queueKeys({kEnter});
     keyboard.queueKeyAfterPolls(kSpace, 6);
     runQueuedKeys();
@@ -140,9 +144,9 @@ TEST_F(DamagedSave, TheLimitsAndTheEditorOpenOverItAndLeaveItAsItIs) {
     EXPECT_EQ(game.settings.limit2, 3);
     EXPECT_EQ(std::string(game.liveField.cells.begin(), game.liveField.cells.end()), damagedField());
     expectFieldPainted("after the limits and the editor");
-    for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-        for (int row = kFirstRow; row <= kLastRow; ++row) {
-            if (!isDamaged(column, row)) {
+    for (int column = 0; column < kFieldColumns; ++column) {
+        for (int row = 0; row < kFieldRows; ++row) {
+            if (!isDamaged(layout::cellColumn(column), layout::cellRow(row))) {
                 ASSERT_EQ(game.liveField.at(column, row), 1) << column << "," << row;
             }
         }

@@ -97,7 +97,7 @@ protected:
         if (GetParam().prepare) GetParam().prepare(*dir);
         namesBefore = dir->names();
         // What memory holds before the stop, unlike the files.
-        game.liveField.at(10, 10) = 5;
+        game.liveField.at(8, 6) = 5;
         game.state.generation = 55;
         game.state.modified = 1;
     }
@@ -125,7 +125,7 @@ TEST_P(SaveFailures, StopWithTheCodeAndLeaveTheFiles) {
 
     int status;
     if (c.command == Command::load) {
-        game.state.menuChoice = 9;
+        menu.choice = 9;
         status = runKeysToStop({kEnter});
     } else {
         status = runKeysToStop({kEsc, kEsc});
@@ -142,8 +142,8 @@ TEST_P(SaveFailures, StopWithTheCodeAndLeaveTheFiles) {
         // Each record is taken whole or not at all, and nothing after the stop.
         EXPECT_EQ(game.settings.limit1, c.recordsRead >= 1 ? 3 : 9);
         EXPECT_EQ(game.settings.spare[1], c.recordsRead >= 1 ? 2 : 0);
-        EXPECT_EQ(game.liveField.at(10, 10), c.recordsRead >= 2 ? 4 : 5);
-        EXPECT_EQ(game.liveField.at(2, 4), c.recordsRead >= 2 ? 4 : 1);
+        EXPECT_EQ(game.liveField.at(8, 6), c.recordsRead >= 2 ? 4 : 5);
+        EXPECT_EQ(game.liveField.at(0, 0), c.recordsRead >= 2 ? 4 : 1);
         EXPECT_EQ(game.state.generation, c.recordsRead >= 3 ? 42 : 55);
         // Start-up painted no cells, and the stop comes before the load's
         // painting: (10, 10), one row up after the scroll, is still blank.

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(SaveBytes, AfterOneDefaultStepFromGenerationZero) {
     runKeys({kEnter, kEsc, kEsc});  // " Uusi sukupolvi ", then quit
-    ASSERT_EQ(game.state.quitRequested, 1);
+    ASSERT_TRUE(quitConfirmed);
     EXPECT_EQ(dir->names(), kSaveFileNames) << "exactly the three files, no temporaries left";
     EXPECT_EQ(dir->readFile("zensave.cnf"), kDefaultSettingsBytes);
     // An empty field stays empty under the default limits.
@@ -51,12 +51,12 @@ TEST_F(SaveBytes, AfterOneDefaultStepFromGenerationZero) {
 }
 
 TEST_F(SaveBytes, FieldColumnByColumnAndCounterLittleEndian) {
-    game.liveField.at(2, 4) = 5;
-    game.liveField.at(2, 5) = 4;
-    game.liveField.at(2, 21) = 2;
-    game.liveField.at(3, 4) = 3;
-    game.liveField.at(56, 21) = 2;
-    game.liveField.at(30, 12) = 0xC8;  // a byte from a damaged file goes out as it is
+    game.liveField.at(0, 0) = 5;
+    game.liveField.at(0, 1) = 4;
+    game.liveField.at(0, 17) = 2;
+    game.liveField.at(1, 0) = 3;
+    game.liveField.at(54, 17) = 2;
+    game.liveField.at(28, 8) = 0xC8;  // a byte from a damaged file goes out as it is
     struct Case {
         std::int16_t generation;
         std::string bytes;
@@ -84,7 +84,7 @@ TEST_F(SaveBytes, FieldColumnByColumnAndCounterLittleEndian) {
     EXPECT_EQ(static_cast<std::uint8_t>(field[fieldOffset(30, 12)]), 0xC8);
     for (int column = 2; column <= 56; ++column) {
         for (int row = 4; row <= 21; ++row) {
-            ASSERT_EQ(static_cast<std::uint8_t>(field[fieldOffset(column, row)]), game.liveField.at(column, row))
+            ASSERT_EQ(static_cast<std::uint8_t>(field[fieldOffset(column, row)]), game.liveField.at(column - 2, row - 4))
                 << column << "," << row;
         }
     }
@@ -113,13 +113,13 @@ TEST_F(SaveBytes, SpareBytesTravelFromALoadIntoTheNextSave) {
     dir->writeFile("zensave.cnf", loaded);
     dir->writeFile("zensave.fld", std::string(990, '\x02'));
     dir->writeFile("zensave.gnr", std::string("\x10\x00", 2));
-    game.state.menuChoice = 9;
+    menu.choice = 9;
     runKeys({kEnter, kEsc, kEsc});  // " Lataa          ", then quit: not modified, nothing saved
     EXPECT_EQ(dir->readFile("zensave.cnf"), loaded);
     EXPECT_EQ(game.settings.spare[0], 0xAB);
     EXPECT_EQ(game.settings.spare[1], 0xCD);
 
-    game.state.quitRequested = 0;
+    quitConfirmed = false;
     game.settings.limit1 = 4;  // as the limits screen would
     writeSaveSet(game, *files);
     std::string saved = dir->readFile("zensave.cnf");
@@ -131,7 +131,7 @@ TEST_F(SaveBytes, SpareBytesTravelFromALoadIntoTheNextSave) {
 TEST_F(SaveBytes, NothingIsWrittenWhenOnlyTheOptionsAndTheDelayChanged) {
     // " Viive          ": up twice, ESC; " Valinnat       ": no, yes, yes; then quit.
     runKeys({'P', 'P', 'P', kEnter, 'H', 'H', kEsc, 'P', kEnter, 'E', 'K', 'K', kEsc, kEsc});
-    ASSERT_EQ(game.state.quitRequested, 1);
+    ASSERT_TRUE(quitConfirmed);
     // The screens did change the settings, so the test shows that they alone
     // do not make a save.
     EXPECT_EQ(game.settings.baseDelay, 2);
@@ -164,7 +164,7 @@ protected:
 TEST_F(Load, ASaveLoadedInALaterRunGivesBackSettingsFieldAndCounter) {
     game.settings = Settings{5, 10, 20, 40, 12, {9, 8}, 1, 0, 1};
     for (int column = 2; column <= 56; ++column) {
-        for (int row = 4; row <= 21; ++row) game.liveField.at(column, row) = static_cast<CellLevel>(1 + (column * 3 + row) % 5);
+        for (int row = 4; row <= 21; ++row) game.liveField.at(column - 2, row - 4) = static_cast<CellLevel>(1 + (column * 3 + row) % 5);
     }
     game.state.generation = 1234;
     writeSaveSet(game, *files);
@@ -172,17 +172,17 @@ TEST_F(Load, ASaveLoadedInALaterRunGivesBackSettingsFieldAndCounter) {
     const Field savedField = game.liveField;
 
     startAgain();
-    game.state.menuChoice = 9;
+    menu.choice = 9;
     runKeys({kEnter});
     EXPECT_EQ(std::memcmp(&game.settings, &savedSettings, sizeof game.settings), 0);
     EXPECT_EQ(game.liveField.cells, savedField.cells);
     EXPECT_EQ(game.state.generation, 1234);
     EXPECT_EQ(textAt(12, 24, 4), "1234");
     // The field is painted.
-    EXPECT_EQ(cell(2, 4), fieldCell(savedField.at(2, 4)));
-    EXPECT_EQ(cell(56, 21), fieldCell(savedField.at(56, 21)));
+    EXPECT_EQ(cell(2, 4), fieldCell(savedField.at(0, 0)));
+    EXPECT_EQ(cell(56, 21), fieldCell(savedField.at(54, 17)));
     EXPECT_EQ(game.state.modified, 0);
-    EXPECT_EQ(game.state.menuChoice, 9);
+    EXPECT_EQ(menu.choice, 9);
 }
 
 TEST_F(Load, FilesLongerThanTheirRecordsLoad) {
@@ -193,8 +193,8 @@ TEST_F(Load, FilesLongerThanTheirRecordsLoad) {
     loadGame(game, console, *files);
     EXPECT_EQ(game.settings.limit1, 1);
     EXPECT_EQ(game.settings.joinTopBottom, 0);
-    EXPECT_EQ(game.liveField.at(2, 4), 5);
-    EXPECT_EQ(game.liveField.at(56, 21), 3);
+    EXPECT_EQ(game.liveField.at(0, 0), 5);
+    EXPECT_EQ(game.liveField.at(54, 17), 3);
     EXPECT_EQ(game.state.generation, 300);
     EXPECT_EQ(textAt(12, 24, 4), "0300");
 }
@@ -232,15 +232,15 @@ TEST_F(Load, RestoreAfterALoadBringsBackTheStartFieldOfThisRun) {
     for (const Case& c : cases) {
         SetUp();
         writeSave(kDefaultSettingsBytes, fld, std::string("\x09\x00", 2));
-        game.liveField.at(10, 10) = 4;
+        game.liveField.at(8, 6) = 4;
         if (c.stepFirst) runKeys({kEnter});  // the step from 0 takes the snapshot
-        game.state.menuChoice = 9;
+        menu.choice = 9;
         runKeys({kEnter});
-        EXPECT_EQ(game.liveField.at(10, 10), 5) << c.what;
-        game.state.menuChoice = 8;
+        EXPECT_EQ(game.liveField.at(8, 6), 5) << c.what;
+        menu.choice = 8;
         runKeys({kEnter});
-        EXPECT_EQ(game.liveField.at(10, 10), c.expected) << c.what;
-        EXPECT_EQ(game.liveField.at(30, 15), 1) << c.what;
+        EXPECT_EQ(game.liveField.at(8, 6), c.expected) << c.what;
+        EXPECT_EQ(game.liveField.at(28, 11), 1) << c.what;
         EXPECT_EQ(game.state.generation, 0) << c.what;
         TearDown();
     }
@@ -249,17 +249,17 @@ TEST_F(Load, RestoreAfterALoadBringsBackTheStartFieldOfThisRun) {
 TEST_F(Load, ShowsLoadingAndLeavesTheRestAlone) {
     writeSave(kDefaultSettingsBytes, std::string(990, '\x02'), std::string("\x03\x00", 2));
     game.state.modified = 1;
-    game.startField.at(5, 5) = 3;
-    game.priorField.at(6, 6) = 4;
-    game.state.menuChoice = 4;
+    game.startField.at(3, 1) = 3;
+    game.priorField.at(4, 2) = 4;
+    menu.choice = 4;
     drawMenuItem(console, 4, true);
     loadGame(game, console, *files);
     EXPECT_EQ(textAt(25, 24, 34), cp("Lataan...                         "));
     EXPECT_EQ(cell(60, 9).background, brown) << "the side panel is not repainted";
     EXPECT_EQ(game.state.modified, 1);
-    EXPECT_EQ(game.startField.at(5, 5), 3);
-    EXPECT_EQ(game.priorField.at(6, 6), 4);
-    EXPECT_EQ(game.state.menuChoice, 4);
+    EXPECT_EQ(game.startField.at(3, 1), 3);
+    EXPECT_EQ(game.priorField.at(4, 2), 4);
+    EXPECT_EQ(menu.choice, 4);
     EXPECT_EQ(textAt(12, 24, 4), "0003");
     EXPECT_EQ(cell(40, 10), (Cell{'@', darkGrey, false, blue}));
 }

@@ -1,17 +1,22 @@
 #pragma once
-// A program as it stands right after start, random generator included, for
-// the tests that check fields against the fixed sequence of generated fields:
-// the fixture's fresh game holds its generator at seed 0, where every run of
-// the program starts.
+// A game as it stands right after start, random generator included, for the
+// tests of the simulation alone: every test, and every case of a table that
+// calls SetUp again, starts on a fresh game, whose generator is at seed 0,
+// where every run of the program starts.
+#include <gtest/gtest.h>
+
 #include <array>
 
-#include "sim/random_field.h"
 #include "sim/world.h"
-#include "support/program_fixture.h"
 
 namespace zentilo::testing {
 
-class FreshRun : public ProgramTest {};
+class FreshRun : public ::testing::Test {
+protected:
+    void SetUp() override { game = Game{}; }
+
+    Game game;
+};
 
 // How many cells hold each level 1-5; index 0 counts every other level.
 inline std::array<int, 6> levelTotals(const Field& field) {

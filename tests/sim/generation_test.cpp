@@ -1,5 +1,6 @@
-// The generation step: the rule, the edges, the clamp, the start snapshot and
-// the counter, and the fast compute pass against the cell-by-cell rule.
+// The generation step on the game alone: the rule, the edges, the clamp, the
+// start snapshot and the counter, and the fast compute pass against the
+// cell-by-cell rule. The step's painting is tested with the menu's commands.
 #include "sim/generation.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "commands/generator.h"
-#include "commands/restore.h"
-#include "commands/step.h"
-#include "screen/painting.h"
-#include "sim/fresh_run.h"
+#include "fresh_run.h"
 #include "sim/random_field.h"
 #include "sim/reference_rule.h"
 #include "sim/world.h"
@@ -26,16 +23,16 @@ using namespace testing;
 class GenerationStep : public FreshRun {
 protected:
     void steps(int count) {
-        for (int i = 0; i < count; ++i) nextGeneration(game, console);
+        for (int i = 0; i < count; ++i) stepGeneration(game);
     }
 };
 
 TEST_F(GenerationStep, OneDefaultStepOfTheFirstGeneratedField) {
-    generateField(game, console);
-    nextGeneration(game, console);
-    const std::uint8_t column2[kFieldRows] = {1, 3, 1, 4, 4, 1, 5, 4, 1, 4, 2, 2, 2, 4, 4, 1, 4, 4};
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        EXPECT_EQ(game.liveField.at(2, row), column2[row - kFirstRow]) << "row " << row;
+    generateRandomField(game);
+    stepGeneration(game);
+    const std::uint8_t column0[kFieldRows] = {1, 3, 1, 4, 4, 1, 5, 4, 1, 4, 2, 2, 2, 4, 4, 1, 4, 4};
+    for (int row = 0; row < kFieldRows; ++row) {
+        EXPECT_EQ(game.liveField.at(0, row), column0[row]) << "row " << row;
     }
     EXPECT_EQ(levelTotals(game.liveField), (std::array<int, 6>{0, 319, 225, 213, 171, 62}));
 }
@@ -82,65 +79,65 @@ TEST_F(GenerationStep, Rules) {
         {"all 2 becomes 3 (total 16)", 2, nothing, 1, {}, 3},
         {"then 2 again (total 24)", 2, nothing, 2, {}, 2},
         {"and 3 again", 2, nothing, 3, {}, 3},
-        {"lone 5, step 1", 1, [](Game& game) { game.liveField.at(30, 12) = 5; }, 1, {{30, 12, 4}}, 1},
-        {"lone 5, step 2", 1, [](Game& game) { game.liveField.at(30, 12) = 5; }, 2, {{30, 12, 3}}, 1},
-        {"lone 5, step 3", 1, [](Game& game) { game.liveField.at(30, 12) = 5; }, 3, {{30, 12, 2}}, 1},
-        {"lone 5, step 4", 1, [](Game& game) { game.liveField.at(30, 12) = 5; }, 4, {}, 1},
+        {"lone 5, step 1", 1, [](Game& game) { game.liveField.at(28, 8) = 5; }, 1, {{28, 8, 4}}, 1},
+        {"lone 5, step 2", 1, [](Game& game) { game.liveField.at(28, 8) = 5; }, 2, {{28, 8, 3}}, 1},
+        {"lone 5, step 3", 1, [](Game& game) { game.liveField.at(28, 8) = 5; }, 3, {{28, 8, 2}}, 1},
+        {"lone 5, step 4", 1, [](Game& game) { game.liveField.at(28, 8) = 5; }, 4, {}, 1},
         {"5 in the rising band stays 5", 1,
          [](Game& game) {
-             game.liveField.at(10, 10) = 5;
-             game.liveField.at(9, 10) = 4;
-             game.liveField.at(11, 10) = 4;
+             game.liveField.at(8, 6) = 5;
+             game.liveField.at(7, 6) = 4;
+             game.liveField.at(9, 6) = 4;
          },
-         1, {{10, 10, 5}}, -1},
-        {"1 in the upper falling band stays 1 (total 24)", 3, [](Game& game) { game.liveField.at(10, 10) = 1; }, 1,
-         {{10, 10, 1}}, -1},
-        {"joins off: corner total 3", 1, joins(0, probeTotal(2, 4, 3)), 1, {{2, 4, 2}}, -1},
-        {"joins off: other corner total 3", 1, joins(0, probeTotal(56, 21, 3)), 1, {{56, 21, 2}}, -1},
-        {"joins off: left edge total 5", 1, joins(0, probeTotal(2, 12, 5)), 1, {{2, 12, 2}}, -1},
-        {"joins off: bottom edge total 5", 1, joins(0, probeTotal(30, 21, 5)), 1, {{30, 21, 2}}, -1},
-        {"joins off: inner total 8", 1, joins(0, probeTotal(30, 12, 8)), 1, {{30, 12, 2}}, -1},
-        {"join flags of 2 do not join", 1, joins(2, probeTotal(2, 4, 3)), 1, {{2, 4, 2}}, -1},
+         1, {{8, 6, 5}}, -1},
+        {"1 in the upper falling band stays 1 (total 24)", 3, [](Game& game) { game.liveField.at(8, 6) = 1; }, 1,
+         {{8, 6, 1}}, -1},
+        {"joins off: corner total 3", 1, joins(0, probeTotal(0, 0, 3)), 1, {{0, 0, 2}}, -1},
+        {"joins off: other corner total 3", 1, joins(0, probeTotal(54, 17, 3)), 1, {{54, 17, 2}}, -1},
+        {"joins off: left edge total 5", 1, joins(0, probeTotal(0, 8, 5)), 1, {{0, 8, 2}}, -1},
+        {"joins off: bottom edge total 5", 1, joins(0, probeTotal(28, 17, 5)), 1, {{28, 17, 2}}, -1},
+        {"joins off: inner total 8", 1, joins(0, probeTotal(28, 8, 8)), 1, {{28, 8, 2}}, -1},
+        {"join flags of 2 do not join", 1, joins(2, probeTotal(0, 0, 3)), 1, {{0, 0, 2}}, -1},
         {"only left-right joined: corner total 5", 1,
          [](Game& game) {
              game.settings.joinTopBottom = 0;
-             probeTotal(2, 4, 5)(game);
+             probeTotal(0, 0, 5)(game);
          },
-         1, {{2, 4, 2}}, -1},
+         1, {{0, 0, 2}}, -1},
         {"joins on: the corner reads exactly its 8 torus neighbours", 0,
          [](Game& game) {
              // Distinct weights: any neighbour missed, read twice or read
              // from the wrong place changes the total of 227.
-             const Expect weights[] = {{56, 21, 1}, {56, 4, 2}, {56, 5, 4}, {2, 21, 8},
-                                       {2, 5, 16}, {3, 21, 32}, {3, 4, 64}, {3, 5, 100}};
+             const Expect weights[] = {{54, 17, 1}, {54, 0, 2}, {54, 1, 4}, {0, 17, 8},
+                                       {0, 1, 16}, {1, 17, 32}, {1, 0, 64}, {1, 1, 100}};
              for (const auto& w : weights) game.liveField.at(w.column, w.row) = w.level;
-             probeTotal(2, 4, 227)(game);
+             probeTotal(0, 0, 227)(game);
          },
-         1, {{2, 4, 2}}, -1},
+         1, {{0, 0, 2}}, -1},
         {"limits out of order: 16 < limit1 30 already lowers", 2,
          [](Game& game) {
              game.settings.limit1 = 30;
              game.settings.limit2 = 10;
          },
          1, {}, 1},
-        {"loaded level 0 below limit1: 255 clamps to 5", 1, [](Game& game) { game.liveField.at(10, 10) = 0; }, 1,
-         {{10, 10, 5}}, -1},
+        {"loaded level 0 below limit1: 255 clamps to 5", 1, [](Game& game) { game.liveField.at(8, 6) = 0; }, 1,
+         {{8, 6, 5}}, -1},
         {"loaded level 255 in the rising band: 0 clamps to 1", 1,
          [](Game& game) {
-             game.liveField.at(30, 10) = 255;
-             game.liveField.at(29, 10) = 4;
-             game.liveField.at(31, 10) = 4;
+             game.liveField.at(28, 6) = 255;
+             game.liveField.at(27, 6) = 4;
+             game.liveField.at(29, 6) = 4;
          },
-         1, {{30, 10, 1}}, -1},
+         1, {{28, 6, 1}}, -1},
         {"the total wraps at 256: 270 counts as 14 and rises", 1,
          [](Game& game) {
-             game.liveField.at(30, 10) = 2;
-             game.liveField.at(29, 10) = 255;
-             game.liveField.at(31, 10) = 4;
-             game.liveField.at(30, 9) = 4;
-             game.liveField.at(30, 11) = 3;
+             game.liveField.at(28, 6) = 2;
+             game.liveField.at(27, 6) = 255;
+             game.liveField.at(29, 6) = 4;
+             game.liveField.at(28, 5) = 4;
+             game.liveField.at(28, 7) = 3;
          },
-         1, {{30, 10, 3}}, -1},
+         1, {{28, 6, 3}}, -1},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -157,20 +154,13 @@ TEST_F(GenerationStep, Rules) {
     }
 }
 
-TEST_F(GenerationStep, PaintsCountsAndMarksModified) {
-    game.liveField.at(2, 4) = 5;
-    nextGeneration(game, console);
-    EXPECT_EQ(textAt(25, 24, 34), std::string(34, ' '));
-    EXPECT_EQ(textAt(12, 24, 4), "0001");
-    EXPECT_EQ(cell(2, 4), (Cell{'@', white, false, blue}));  // now level 4
-    EXPECT_EQ(cell(56, 21), (Cell{'@', blue, false, blue}));
-    EXPECT_EQ(game.priorField.at(2, 4), 5);
-    EXPECT_EQ(game.state.modified, 1);
-
-    game.state.looping = 1;
-    nextGeneration(game, console);
-    EXPECT_EQ(textAt(25, 24, 34), cp("Silmukka, paina jotain...         "));
-    EXPECT_EQ(textAt(12, 24, 4), "0002");
+TEST_F(GenerationStep, CountsKeepsThePriorFieldAndMarksModified) {
+    game.liveField.at(0, 0) = 5;
+    stepGeneration(game);
+    EXPECT_EQ(game.state.generation, 1);
+    EXPECT_EQ(game.liveField.at(0, 0), 4);
+    EXPECT_EQ(game.priorField.at(0, 0), 5);
+    EXPECT_TRUE(game.state.modified);
 }
 
 TEST_F(GenerationStep, StepsFromZeroTakeTheStartSnapshot) {
@@ -182,48 +172,48 @@ TEST_F(GenerationStep, StepsFromZeroTakeTheStartSnapshot) {
         {"after start", [] {}},
         {"after the generator", [this] {
              steps(3);
-             generateField(game, console);
+             generateRandomField(game);
          }},
         {"after a restore", [this] {
              steps(3);
-             restoreStartField(game, console);
+             restoreStart(game);
          }},
         {"after the wrap from 9999", [this] {
              game.state.generation = 9999;
-             nextGeneration(game, console);
+             stepGeneration(game);
          }},
     };
     for (const Case& c : cases) {
         SetUp();
         c.toZero();
         ASSERT_EQ(game.state.generation, 0) << c.what;
-        game.liveField.at(20, 10) = 5;
-        game.liveField.at(21, 10) = 4;
+        game.liveField.at(18, 6) = 5;
+        game.liveField.at(19, 6) = 4;
         const Field before = game.liveField;
-        nextGeneration(game, console);
+        stepGeneration(game);
         EXPECT_EQ(game.startField.cells, before.cells) << c.what;
-        EXPECT_EQ(textAt(12, 24, 4), "0001") << c.what;
+        EXPECT_EQ(game.state.generation, 1) << c.what;
     }
 }
 
-TEST_F(GenerationStep, TheWrapFrom9999ShowsZeroAndTakesNoSnapshot) {
+TEST_F(GenerationStep, TheWrapFrom9999GivesZeroAndTakesNoSnapshot) {
     game.state.generation = 9999;
-    game.liveField.at(20, 10) = 5;
-    nextGeneration(game, console);
+    game.liveField.at(18, 6) = 5;
+    stepGeneration(game);
     EXPECT_EQ(game.state.generation, 0);
-    EXPECT_EQ(textAt(12, 24, 4), "0000");
     for (auto level : game.startField.cells) ASSERT_EQ(level, 1);
 }
 
 TEST_F(GenerationStep, EditsAtANonZeroCounterNeverReachTheSnapshot) {
-    game.liveField.at(20, 10) = 5;
+    game.liveField.at(18, 6) = 5;
     const Field snapshot = game.liveField;
-    nextGeneration(game, console);
-    game.liveField.at(40, 15) = 3;  // an edit at generation 1
+    stepGeneration(game);
+    game.liveField.at(38, 11) = 3;  // an edit at generation 1
     steps(2);
     EXPECT_EQ(game.startField.cells, snapshot.cells);
-    restoreStartField(game, console);
+    restoreStart(game);
     EXPECT_EQ(game.liveField.cells, snapshot.cells);
+    EXPECT_EQ(game.state.generation, 0);
 }
 
 // The step's fast pass against newLevel, cell by cell, on fields and settings
@@ -254,8 +244,8 @@ TEST(ComputePass, EqualsNewLevelOnRandomFieldsAndSettings) {
         settings.joinTopBottom = pick({0, 1, 1, 2, 255, byte()});
         next.fill(99);
         computeNextField(prior, settings, next);
-        for (int column = kFirstColumn; column <= kLastColumn; ++column) {
-            for (int row = kFirstRow; row <= kLastRow; ++row) {
+        for (int column = 0; column < kFieldColumns; ++column) {
+            for (int row = 0; row < kFieldRows; ++row) {
                 const auto want = clampLevel(newLevel(prior, settings, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)));
                 ASSERT_EQ(next.at(column, row), want)
                     << "trial " << trial << " cell " << column << "," << row << " limits "

@@ -5,11 +5,7 @@
 
 #include <array>
 
-#include "commands/generator.h"
-#include "commands/restore.h"
-#include "commands/step.h"
-#include "screen/painting.h"
-#include "sim/fresh_run.h"
+#include "fresh_run.h"
 #include "sim/generation.h"
 #include "sim/world.h"
 
@@ -22,12 +18,12 @@ class RandomField : public FreshRun {};
 
 TEST_F(RandomField, TheFirstFieldOfARun) {
     game.state.generation = 123;
-    generateField(game, console);
-    const std::uint8_t column2[kFieldRows] = {2, 3, 2, 4, 3, 1, 5, 4, 1, 3, 2, 2, 2, 4, 4, 1, 4, 3};
-    const std::uint8_t column3[kFieldRows] = {1, 5, 1, 3, 1, 3, 2, 1, 1, 2, 2, 4, 4, 2, 1, 2, 1, 3};
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-        EXPECT_EQ(game.liveField.at(2, row), column2[row - kFirstRow]) << "row " << row;
-        EXPECT_EQ(game.liveField.at(3, row), column3[row - kFirstRow]) << "row " << row;
+    generateRandomField(game);
+    const std::uint8_t column0[kFieldRows] = {2, 3, 2, 4, 3, 1, 5, 4, 1, 3, 2, 2, 2, 4, 4, 1, 4, 3};
+    const std::uint8_t column1[kFieldRows] = {1, 5, 1, 3, 1, 3, 2, 1, 1, 2, 2, 4, 4, 2, 1, 2, 1, 3};
+    for (int row = 0; row < kFieldRows; ++row) {
+        EXPECT_EQ(game.liveField.at(0, row), column0[row]) << "row " << row;
+        EXPECT_EQ(game.liveField.at(1, row), column1[row]) << "row " << row;
     }
     EXPECT_EQ(levelTotals(game.liveField), (std::array<int, 6>{0, 246, 224, 236, 231, 53}));
     // One draw for the spread and two for each cell.
@@ -36,22 +32,18 @@ TEST_F(RandomField, TheFirstFieldOfARun) {
     EXPECT_EQ(game.random.randomSeed, seed);
 
     EXPECT_EQ(game.state.generation, 0);
-    EXPECT_EQ(textAt(12, 24, 4), "0000");
-    EXPECT_EQ(game.state.modified, 1);
-    EXPECT_EQ(textAt(25, 24, 34), cp("Generoin...                       "));
-    EXPECT_EQ(cell(2, 10), (Cell{'@', lightCyan, false, blue}));  // level 5
-    EXPECT_EQ(cell(3, 4), (Cell{'@', blue, false, blue}));        // level 1
+    EXPECT_TRUE(game.state.modified);
     for (auto level : game.priorField.cells) ASSERT_EQ(level, 1);
     for (auto level : game.startField.cells) ASSERT_EQ(level, 1);
 }
 
 TEST_F(RandomField, TheSecondFieldIsUntouchedByWhatHappensBetween) {
-    generateField(game, console);
-    nextGeneration(game, console);
-    game.liveField.at(30, 10) = 5;
-    restoreStartField(game, console);
-    nextGeneration(game, console);
-    generateField(game, console);
+    generateRandomField(game);
+    stepGeneration(game);
+    game.liveField.at(28, 6) = 5;
+    restoreStart(game);
+    stepGeneration(game);
+    generateRandomField(game);
     EXPECT_EQ(levelTotals(game.liveField), (std::array<int, 6>{0, 610, 124, 115, 124, 17}));
 }
 

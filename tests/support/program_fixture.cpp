@@ -9,6 +9,8 @@ void ProgramTest::SetUp() {
     keyboard = ScriptedKeyboard{};
     console = Console(keyboard);
     game = Game{};
+    menu = MenuState{};
+    quitConfirmed = false;
     files = &systemFiles;
     console.start();
 }
@@ -23,14 +25,14 @@ void ProgramTest::runKeys(std::initializer_list<std::uint8_t> codes) {
 void ProgramTest::runQueuedKeys() {
     try {
         stopOnFailedFileOperation(console, [&] {
-            while (game.state.quitRequested == 0) runMainLoopPass(game, console, *files);
+            while (!quitConfirmed) quitConfirmed = runMainLoopPass(game, menu, console, *files);
         });
     } catch (const ScriptExhausted&) {
     }
 }
 
 void ProgramTest::runMenuItem(int item, const std::vector<std::uint8_t>& codes) {
-    game.state.menuChoice = static_cast<std::uint8_t>(item);
+    menu.choice = item;
     keyboard.queueKeys({kEnter});
     for (auto code : codes) keyboard.queueKeys({code});
     runQueuedKeys();

@@ -13,6 +13,7 @@
 #include "console/key_codes.h"
 #include "console/program_exit.h"
 #include "files/file_calls.h"
+#include "program/menu.h"
 #include "sim/world.h"
 #include "support/scripted_keyboard.h"
 
@@ -54,6 +55,9 @@ protected:
     ScriptedKeyboard keyboard;
     Console console{keyboard};
     Game game;
+    // The main menu's highlight, and whether the user has confirmed quitting.
+    MenuState menu;
+    bool quitConfirmed = false;
     // The file calls the program makes: the system's, unless a test hands
     // in others.
     FileCalls systemFiles;
