@@ -2,8 +2,10 @@
 # with the browser console device, and the page around it, in a static folder
 # web/ of the build that any file server can serve from any path.
 #
-# The page needs xterm.js from web/node_modules; when that is missing the
-# configure runs `npm ci` in web/ (its package-lock.json pins the versions).
+# The page needs xterm.js and fflate from web/node_modules; when either is
+# missing the configure runs `npm ci` in web/ (its package-lock.json pins the
+# versions). The icons are drawn at build time by web/tools/make_icons.mjs on
+# the Node that Emscripten runs on.
 
 set(ZENTILO_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(ZENTILO_WEB_SOURCE ${CMAKE_SOURCE_DIR}/web)
@@ -35,30 +37,31 @@ set(zentilo_bridge ${CMAKE_SOURCE_DIR}/src/browser/page_bridge.js)
 target_link_options(zentilo_web PRIVATE
   -fexceptions
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=['zentilo_page_wait','zentilo_page_mount_storage','zentilo_page_flush_storage']"
+  "-sASYNCIFY_IMPORTS=['zentilo_page_wait','zentilo_page_begin_run','zentilo_page_before_read','zentilo_page_end_run']"
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
-  -lidbfs.js
   --js-library ${zentilo_bridge}
   # The help text, where the program looks when the working directory has
   # none: the working directory holds only what the user saves.
   --preload-file ${CMAKE_SOURCE_DIR}/zentilo.txt@${ZENTILO_DATA_DIR}/zentilo.txt)
 set_property(TARGET zentilo_web APPEND PROPERTY LINK_DEPENDS ${zentilo_bridge} ${CMAKE_SOURCE_DIR}/zentilo.txt)
 
-# xterm.js, from npm, installed when the configure finds it missing.
+# xterm.js and fflate, from npm, installed when the configure finds one missing.
 set(zentilo_xterm ${ZENTILO_WEB_SOURCE}/node_modules/@xterm/xterm)
-if(NOT EXISTS ${zentilo_xterm}/lib/xterm.js)
+set(zentilo_fflate ${ZENTILO_WEB_SOURCE}/node_modules/fflate)
+if(NOT EXISTS ${zentilo_xterm}/lib/xterm.js OR NOT EXISTS ${zentilo_fflate}/umd/index.js)
   find_program(ZENTILO_NPM npm REQUIRED)
-  message(STATUS "Zentilo: installing xterm.js with npm ci in web/")
+  message(STATUS "Zentilo: installing the page's packages with npm ci in web/")
   execute_process(COMMAND ${ZENTILO_NPM} ci --no-audit --no-fund
                   WORKING_DIRECTORY ${ZENTILO_WEB_SOURCE} RESULT_VARIABLE npm_result)
-  if(NOT npm_result EQUAL 0 OR NOT EXISTS ${zentilo_xterm}/lib/xterm.js)
-    message(FATAL_ERROR "npm ci in ${ZENTILO_WEB_SOURCE} failed; the page needs xterm.js from it")
+  if(NOT npm_result EQUAL 0 OR NOT EXISTS ${zentilo_xterm}/lib/xterm.js OR NOT EXISTS ${zentilo_fflate}/umd/index.js)
+    message(FATAL_ERROR "npm ci in ${ZENTILO_WEB_SOURCE} failed; the page needs xterm.js and fflate from it")
   endif()
 endif()
 
-set(zentilo_page_files index.html zentilo_page.js zentilo_page.css)
+set(zentilo_page_files index.html zentilo_page.js zentilo_page.css save_store.js game_lock.js
+    save_set_files.js share_link.js blink_layer.js screen_fit.js service_worker.js manifest.webmanifest)
 set(zentilo_site_files "")
 foreach(file ${zentilo_page_files})
   add_custom_command(
@@ -67,13 +70,25 @@ foreach(file ${zentilo_page_files})
     DEPENDS ${ZENTILO_WEB_SOURCE}/${file})
   list(APPEND zentilo_site_files ${ZENTILO_WEB_DIR}/${file})
 endforeach()
-foreach(file lib/xterm.js css/xterm.css)
-  get_filename_component(name ${file} NAME)
+# The packages' files, each under the name the page asks for.
+set(zentilo_package_files
+  ${zentilo_xterm}/lib/xterm.js xterm.js
+  ${zentilo_xterm}/css/xterm.css xterm.css
+  ${zentilo_fflate}/umd/index.js fflate.js)
+while(zentilo_package_files)
+  list(POP_FRONT zentilo_package_files from name)
   add_custom_command(
     OUTPUT ${ZENTILO_WEB_DIR}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zentilo_xterm}/${file} ${ZENTILO_WEB_DIR}/${name}
-    DEPENDS ${zentilo_xterm}/${file})
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${from} ${ZENTILO_WEB_DIR}/${name}
+    DEPENDS ${from})
   list(APPEND zentilo_site_files ${ZENTILO_WEB_DIR}/${name})
-endforeach()
+endwhile()
+find_program(ZENTILO_NODE NAMES node nodejs REQUIRED)
+set(zentilo_icons ${ZENTILO_WEB_DIR}/icons/icon-192.png ${ZENTILO_WEB_DIR}/icons/icon-512.png)
+add_custom_command(
+  OUTPUT ${zentilo_icons}
+  COMMAND ${ZENTILO_NODE} ${ZENTILO_WEB_SOURCE}/tools/make_icons.mjs ${ZENTILO_WEB_DIR}/icons
+  DEPENDS ${ZENTILO_WEB_SOURCE}/tools/make_icons.mjs)
+list(APPEND zentilo_site_files ${zentilo_icons})
 add_custom_target(zentilo_site ALL DEPENDS ${zentilo_site_files})
 add_dependencies(zentilo_web zentilo_site)

@@ -1,9 +1,28 @@
-// The page around the WebAssembly build: the terminal the program draws on,
-// its keys, the blinking text, the line that says a run has ended, and the
-// import and export of the save set. The program's side is page_bridge.js.
+// The page around the WebAssembly build: the terminal the program draws on
+// and its keys, the runs of the program (one tab at a time plays, each run
+// reading the stored save set afresh and storing only what it saved), the
+// controls beside the screen (import, export, share, the on-screen keys, the
+// screen-reader mode) and the offline copy. The program's side is
+// page_bridge.js; the other parts are the page's other scripts.
 'use strict';
 
-(function () {
+(function (parts) {
+  var notice = document.getElementById('notice');
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = !text;
+    refit();
+  }
+
+  // Opened as a file the browser refuses the program's own files to it.
+  if (location.protocol === 'file:') {
+    document.getElementById('stage').hidden = true;
+    notice.textContent = 'Zentilo has to come from a web server, not from a file: in the folder that holds ' +
+      'this page, run  python3 -m http.server  and open http://localhost:8000/ in the browser.';
+    notice.hidden = false;
+    return;
+  }
+
   // The PC text palette in the ANSI order the program's renderer uses (PC
   // brown is ANSI yellow, PC light grey ANSI white, and so on).
   var theme = {
@@ -17,13 +36,10 @@
   var ansiColours = [theme.black, theme.red, theme.green, theme.yellow, theme.blue, theme.magenta,
     theme.cyan, theme.white, theme.brightBlack, theme.brightRed, theme.brightGreen, theme.brightYellow,
     theme.brightBlue, theme.brightMagenta, theme.brightCyan, theme.brightWhite];
-  var saveNames = ['zensave.cnf', 'zensave.fld', 'zensave.gnr'];
-  var columns = 80;
-  var rows = 25;
 
   var terminal = new Terminal({
-    cols: columns,
-    rows: rows,
+    cols: 80,
+    rows: 25,
     theme: theme,
     drawBoldTextInBrightColors: false,
     // Fonts with the box, shade and block glyphs of code page 437.
@@ -33,38 +49,44 @@
     letterSpacing: 0,
     customGlyphs: true,
     scrollback: 0,
-    cursorBlink: false,
+    // The PC's cursor: a blinking underline, which leaves the cell's own
+    // glyph and colours in view.
+    cursorStyle: 'underline',
+    cursorBlink: true,
+    cursorInactiveStyle: 'underline',
     allowTransparency: false,
   });
+  var stage = document.getElementById('stage');
   var screen = document.getElementById('screen');
   terminal.open(screen);
+  // Tab and Shift-Tab leave the screen for the controls, as everywhere else
+  // on a page; the program has no use for Tab.
+  terminal.attachCustomKeyEventHandler(function (event) { return event.key !== 'Tab'; });
+
+  var placeBlinkLayer = parts.blinkLayer.attach(terminal, screen, theme, ansiColours);
+  var keys = document.getElementById('keys');
+  parts.screenFit.makeKeys(keys, terminal);
+  var focusCue = document.getElementById('focus-cue');
+  function refit() {
+    if (!terminal) return;
+    parts.screenFit.fit(terminal, stage, screen, function () {
+      return (keys.hidden ? 0 : keys.offsetHeight + 8) + focusCue.offsetHeight;
+    }, placeBlinkLayer);
+  }
+  window.addEventListener('resize', refit);
 
   // The byte queue the program reads its keys from, one piece per onData.
   var encoder = new TextEncoder();
   var page = {
     input: [],
     wake: null,
-    storageDirectory: null,
-    write: function (bytes) {
-      terminal.write(bytes);
-    },
+    workingDirectory: null,
+    write: function (bytes) { terminal.write(bytes); },
     yieldNow: yieldNow,
-    syncStorage: syncStorage,
-    storageFailed: function (what, error) {
-      showFiles('The browser storage could not ' + what + ' the saved game: ' + error);
-    },
-    runStarted: function () {
-      zentilo.exitStatus = undefined;
-      zentilo.running = true;
-      ended.hidden = true;
-    },
-    runEnded: function (status) {
-      zentilo.exitStatus = status;
-      zentilo.running = false;
-      zentilo.runsEnded += 1;
-      ended.textContent = 'Zentilo has ended (exit status ' + status + '). Press a key to start it again.';
-      ended.hidden = false;
-    },
+    turnTaken: turnTaken,
+    beginRun: beginRun,
+    beforeRead: beforeRead,
+    endRun: endRun,
   };
   terminal.onData(function (data) {
     page.input.push(encoder.encode(data));
@@ -83,174 +105,282 @@
     channel.port2.postMessage(0);
   }
 
-  var syncing = false;
-  var syncWaiting = [];
-  // Writes the working directory to IndexedDB; one write at a time, and a
-  // request during one makes another after it.
-  function syncStorage(done) {
-    syncWaiting.push(done || function () {});
-    if (syncing) return;
-    syncing = true;
-    var callbacks = syncWaiting;
-    syncWaiting = [];
-    Module.FS.syncfs(false, function (error) {
-      syncing = false;
-      if (error) page.storageFailed('keep', error);
-      callbacks.forEach(function (callback) { callback(error); });
-      if (syncWaiting.length > 0) {
-        var next = syncWaiting;
-        syncWaiting = [];
-        syncStorage(function (e) { next.forEach(function (callback) { callback(e); }); });
-      }
-    });
+  // The run: whether one is going, its exit status once it has ended, and
+  // the generations it has stepped. The program's counter is 16 bits and
+  // wraps; it is read at every turn the program gives the browser (at least
+  // every 12 ms of work, fewer than 32,768 steps at any speed seen), so the
+  // steps between two readings add up without wrapping.
+  var run = { watch: null, lastCounter: 0, generations: 0, turns: 0, storeReadAtTurn: -1 };
+  function turnTaken() {
+    run.turns += 1;
+    if (!run.watch) return;
+    var counter = run.watch.generation();
+    run.generations += (counter - run.lastCounter + 65536) % 65536;
+    run.lastCounter = counter;
   }
 
-  // The screen as large as the window allows, in whole font pixels.
-  function fit() {
-    var core = terminal.element.querySelector('.xterm-screen');
-    if (!core) return;
-    var size = terminal.options.fontSize;
-    var width = core.offsetWidth;
-    var height = core.offsetHeight;
-    if (width === 0 || height === 0) return;
-    var reserve = document.getElementById('about').offsetHeight + 40;
-    var scale = Math.min((window.innerWidth - 16) / width, (window.innerHeight - reserve) / height);
-    var wanted = Math.max(8, Math.floor(size * scale));
-    if (wanted !== size) terminal.options.fontSize = wanted;
-    // The terminal measures its new cells before its next frame.
-    requestAnimationFrame(function () { requestAnimationFrame(placeBlinkLayer); });
-  }
-  window.addEventListener('resize', fit);
-
-  // Blinking text: the terminal keeps the attribute but does not draw it, so
-  // in the off half of the blink a layer covers such cells with their
-  // background.
-  var blinkLayer = document.createElement('canvas');
-  blinkLayer.id = 'blink';
-  screen.appendChild(blinkLayer);
-  var blinkOff = false;
-  function placeBlinkLayer() {
-    var core = terminal.element.querySelector('.xterm-screen');
-    blinkLayer.style.left = core.offsetLeft + 'px';
-    blinkLayer.style.top = core.offsetTop + 'px';
-    blinkLayer.style.width = core.offsetWidth + 'px';
-    blinkLayer.style.height = core.offsetHeight + 'px';
-    var ratio = window.devicePixelRatio || 1;
-    blinkLayer.width = Math.round(core.offsetWidth * ratio);
-    blinkLayer.height = Math.round(core.offsetHeight * ratio);
-    drawBlink();
-  }
-  function cellBackground(cell) {
-    if (cell.isBgDefault()) return theme.background;
-    if (cell.isBgPalette()) return ansiColours[cell.getBgColor()] || theme.background;
-    var rgb = cell.getBgColor();
-    return '#' + ('000000' + rgb.toString(16)).slice(-6);
-  }
-  // The blinking cells as the terminal last drew them: [x, y, colour].
-  var blinkCells = [];
-  function findBlinkCells() {
-    blinkCells = [];
-    var buffer = terminal.buffer.active;
-    var cell = buffer.getNullCell();
-    for (var y = 0; y < rows; ++y) {
-      var line = buffer.getLine(buffer.viewportY + y);
-      if (!line) continue;
-      for (var x = 0; x < columns; ++x) {
-        if (line.getCell(x, cell) && cell.isBlink()) blinkCells.push([x, y, cellBackground(cell)]);
-      }
-    }
-  }
-  var blinkDrawn = false;
-  function drawBlink() {
-    var cover = blinkOff && blinkCells.length > 0;
-    if (!cover && !blinkDrawn) return;
-    var context = blinkLayer.getContext('2d');
-    context.clearRect(0, 0, blinkLayer.width, blinkLayer.height);
-    blinkDrawn = cover;
-    if (!cover) return;
-    var cellWidth = blinkLayer.width / columns;
-    var cellHeight = blinkLayer.height / rows;
-    blinkCells.forEach(function (c) {
-      context.fillStyle = c[2];
-      context.fillRect(Math.floor(c[0] * cellWidth), Math.floor(c[1] * cellHeight),
-        Math.ceil(cellWidth) + 1, Math.ceil(cellHeight));
-    });
-  }
-  setInterval(function () {
-    blinkOff = !blinkOff;
-    drawBlink();
-  }, 267);
-  terminal.onRender(function () {
-    findBlinkCells();
-    drawBlink();
-  });
-
-  // Import and export of the save set, byte for byte.
   var files = document.getElementById('files');
   function showFiles(text) { files.textContent = text; }
-  function savePath(name) { return page.storageDirectory + '/' + name; }
+  var store = parts.saveStore;
+  function savePath(name) { return page.workingDirectory + '/' + name; }
 
-  // Writes the chosen files of the save set into the working directory and
-  // keeps them; names other than the three are refused.
-  function importSaveSet(fileList) {
-    var chosen = Array.prototype.slice.call(fileList);
-    var refused = chosen.filter(function (file) { return saveNames.indexOf(file.name) < 0; });
-    var taken = chosen.filter(function (file) { return saveNames.indexOf(file.name) >= 0; });
-    return Promise.all(taken.map(function (file) {
-      return file.arrayBuffer().then(function (data) {
-        Module.FS.writeFile(savePath(file.name), new Uint8Array(data));
-        return file.name;
+  // The working directory's save files made what is stored now.
+  function readStoreIntoDirectory() {
+    return store.read().catch(function (error) {
+      showFiles('The browser storage could not be read: ' + error.message + '.');
+      return {};
+    }).then(function (stored) {
+      parts.saveNames.forEach(function (name) {
+        if (stored[name]) {
+          Module.FS.writeFile(savePath(name), stored[name]);
+        } else {
+          try { Module.FS.unlink(savePath(name)); } catch (error) { /* not there */ }
+        }
       });
-    })).then(function (names) {
-      return new Promise(function (resolve) { syncStorage(function () { resolve(names); }); });
-    }).then(function (names) {
-      var text = names.length > 0 ? 'Imported ' + names.join(', ') + '; choose Lataa to load it.' : '';
-      if (refused.length > 0) {
-        text += (text ? ' ' : '') + 'Not a save file: ' +
-          refused.map(function (file) { return file.name; }).join(', ') + '.';
-      }
-      showFiles(text);
-      return names;
+      run.storeReadAtTurn = run.turns;
     });
   }
 
-  // The files of the save set in the working directory, by name.
-  function exportSaveSet() {
-    var found = {};
-    saveNames.forEach(function (name) {
-      try {
-        found[name] = Module.FS.readFile(savePath(name));
-      } catch (error) {
-        // Not saved yet.
-      }
+  var freeLock = null;
+  function beginRun(watch, started) {
+    parts.gameLock.acquire(function () {
+      showNotice('Zentilo is open in another tab of this browser, and one tab plays at a time. ' +
+        'It starts here by itself as soon as the game there ends or that tab is closed.');
+    }).then(function (free) {
+      freeLock = free;
+      showNotice('');
+      return readStoreIntoDirectory();
+    }).then(function () {
+      // Keys pressed while the tab waited were meant for no run.
+      page.input.length = 0;
+      run.watch = watch;
+      run.lastCounter = watch.generation();
+      zentilo.exitStatus = undefined;
+      zentilo.running = true;
+      zentilo.runsStarted += 1;
+      ended.hidden = true;
+      started();
     });
-    return found;
   }
 
-  document.getElementById('import').addEventListener('change', function (event) {
-    importSaveSet(event.target.files).then(function () {
-      event.target.value = '';
-      terminal.focus();
-    });
-  });
-  document.getElementById('export').addEventListener('click', function () {
-    var found = exportSaveSet();
-    var names = Object.keys(found);
-    if (names.length === 0) {
-      showFiles('Nothing saved yet: the game is saved when you quit after a change.');
+  function beforeRead(path, done) {
+    var name = path.split('/').pop();
+    if (parts.saveNames.indexOf(name) < 0 || run.storeReadAtTurn === run.turns) {
+      done();
       return;
     }
-    names.forEach(function (name) {
+    readStoreIntoDirectory().then(done);
+  }
+
+  // Stores the save files among the paths the run wrote, frees the lock for
+  // the next tab and says how the run ended.
+  function endRun(status, writtenPaths, done) {
+    run.watch = null;
+    var saved = {};
+    writtenPaths.forEach(function (path) {
+      var name = path.split('/').pop();
+      if (parts.saveNames.indexOf(name) < 0) return;
+      try {
+        saved[name] = Module.FS.readFile(savePath(name));
+      } catch (error) {
+        // Written and then moved away: nothing of it to keep.
+      }
+    });
+    var kept = Object.keys(saved).length === 0 ? Promise.resolve() : store.write(saved).catch(function (error) {
+      showFiles('The browser storage could not keep the saved game: ' + error.message + '.');
+    });
+    kept.then(function () {
+      if (freeLock) freeLock();
+      freeLock = null;
+      zentilo.exitStatus = status;
+      zentilo.running = false;
+      zentilo.runsEnded += 1;
+      ended.textContent = 'Zentilo has ended (exit status ' + status + '). Press a key to start it again.';
+      ended.hidden = false;
+      done();
+    });
+  }
+
+  // Import: the chosen files are read and checked as a whole set, and only
+  // a whole set replaces the stored one.
+  function importFiles(chosen, from) {
+    var checked = parts.saveSetFiles.checkSet(chosen);
+    if (checked.problem) {
+      showFiles('Not imported: ' + checked.problem + ' Nothing was changed.');
+      return Promise.resolve(false);
+    }
+    return store.write(checked.files).then(function () {
+      showFiles('Imported the save set from ' + from + '; choose Lataa to load it.');
+      return true;
+    }, function (error) {
+      showFiles('Not imported: the browser storage refused it (' + error.message + ').');
+      return false;
+    });
+  }
+  function importFileList(fileList) {
+    var list = Array.prototype.slice.call(fileList);
+    return Promise.all(list.map(function (file) {
+      return file.arrayBuffer().then(function (data) { return { name: file.name, bytes: new Uint8Array(data) }; });
+    })).then(function (chosen) {
+      return importFiles(chosen, chosen.map(function (file) { return file.name; }).join(', '));
+    });
+  }
+
+  // The stored set, read afresh; a failure is said and gives nothing.
+  function storedSet(what) {
+    return store.read().then(function (stored) {
+      if (parts.saveSetFiles.isWhole(stored)) return stored;
+      showFiles(Object.keys(stored).length === 0
+        ? 'Nothing to ' + what + ' yet: the game is saved when you quit after a change.'
+        : 'Nothing to ' + what + ': the stored save set is not whole (' + Object.keys(stored).join(', ') + ').');
+      return null;
+    }, function (error) {
+      showFiles('The browser storage could not be read: ' + error.message + '.');
+      return null;
+    });
+  }
+
+  function exportSet() {
+    return storedSet('export').then(function (stored) {
+      if (!stored) return false;
+      var name = parts.saveSetFiles.exportName;
       var link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([found[name]], { type: 'application/octet-stream' }));
+      link.href = URL.createObjectURL(new Blob([parts.saveSetFiles.zipSet(stored)], { type: 'application/zip' }));
       link.download = name;
       document.body.appendChild(link);
       link.click();
       link.remove();
       setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+      showFiles('Offered ' + name + ' for download: the stored save set in one file, to import here or anywhere.');
+      return true;
     });
-    showFiles('Exported ' + names.join(', ') + '.');
+  }
+
+  var shareLink = document.getElementById('share-link');
+  function shareSet() {
+    return storedSet('share').then(function (stored) {
+      if (!stored) return false;
+      var url = location.href.split('#')[0] + '#' + parts.shareLink.fragmentOf(stored);
+      shareLink.value = url;
+      shareLink.hidden = false;
+      var copied = navigator.clipboard && navigator.clipboard.writeText
+        ? navigator.clipboard.writeText(url).then(function () { return true; }, function () { return false; })
+        : Promise.resolve(false);
+      return copied.then(function (done) {
+        showFiles(done ? 'The link to the stored save set is copied to the clipboard (and shown here).'
+          : 'The link to the stored save set is shown here to copy; the clipboard could not be written.');
+        if (!done) shareLink.select();
+        return true;
+      });
+    });
+  }
+
+  // A link that carries a save set offers to store it; nothing is loaded
+  // until the player chooses Lataa.
+  var offer = document.getElementById('offer');
+  function offerLinkedSet() {
+    var carried = parts.shareLink.readFragment(location.hash);
+    if (!carried) return;
+    history.replaceState(null, '', location.href.split('#')[0]);
+    if (carried.problem) {
+      showFiles('The save set in this link is damaged (' + carried.problem + '); nothing was changed.');
+      return;
+    }
+    var counter = (carried.files['zensave.gnr'][0] | carried.files['zensave.gnr'][1] << 8) << 16 >> 16;
+    document.getElementById('offer-text').textContent = 'This link carries a saved game at generation ' + counter +
+      '. Keep it as the saved game of this browser? It replaces the one stored here; choose Lataa to load it.';
+    offer.hidden = false;
+    refit();
+    var keep = document.getElementById('offer-keep');
+    keep.focus();
+    keep.onclick = function () {
+      offer.hidden = true;
+      refit();
+      importFiles(parts.saveNames.map(function (name) { return { name: name, bytes: carried.files[name] }; }),
+        'the link').then(function () { terminal.focus(); });
+    };
+    document.getElementById('offer-leave').onclick = function () {
+      offer.hidden = true;
+      refit();
+      showFiles('The link\'s save set was left aside; nothing was changed.');
+      terminal.focus();
+    };
+  }
+
+  var importInput = document.getElementById('import');
+  document.getElementById('import-button').addEventListener('click', function () { importInput.click(); });
+  importInput.addEventListener('change', function () {
+    importFileList(importInput.files).then(function () {
+      importInput.value = '';
+      terminal.focus();
+    });
+  });
+  importInput.addEventListener('cancel', function () { terminal.focus(); });
+  document.getElementById('export').addEventListener('click', exportSet);
+  document.getElementById('share').addEventListener('click', shareSet);
+
+  // The on-screen keys: shown where the primary pointer is coarse, and on
+  // demand anywhere.
+  var keysToggle = document.getElementById('keys-toggle');
+  var coarse = window.matchMedia('(pointer: coarse)');
+  var keysChosen = null;
+  function showKeys() {
+    var shown = keysChosen === null ? coarse.matches : keysChosen;
+    keys.hidden = !shown;
+    keysToggle.setAttribute('aria-pressed', String(shown));
+    showFocusCue();
+    refit();
+  }
+  keysToggle.addEventListener('click', function () {
+    keysChosen = keys.hidden;
+    showKeys();
+  });
+  coarse.addEventListener('change', showKeys);
+
+  // The screen-reader mode: the terminal's own accessible rows, and the
+  // status line (row 24 from column 25) said whenever it changes.
+  var readerToggle = document.getElementById('reader-toggle');
+  var announce = document.getElementById('announce');
+  var lastStatus = '';
+  readerToggle.addEventListener('click', function () {
+    var on = !terminal.options.screenReaderMode;
+    terminal.options.screenReaderMode = on;
+    readerToggle.setAttribute('aria-pressed', String(on));
+    lastStatus = '';
+    announce.textContent = '';
+  });
+  terminal.onRender(function () {
+    if (!terminal.options.screenReaderMode) return;
+    var line = terminal.buffer.active.getLine(terminal.buffer.active.viewportY + 23);
+    var status = line ? line.translateToString(true, 24, 58).trim() : '';
+    if (status !== lastStatus) {
+      lastStatus = status;
+      announce.textContent = status;
+    }
+  });
+
+  // A cue while the screen does not have the keyboard, and a click on the
+  // page's margin gives it back.
+  var focused = false;
+  function showFocusCue() {
+    var hidden = focused || !keys.hidden;
+    if (focusCue.classList.contains('shown') === !hidden) return;
+    focusCue.classList.toggle('shown', !hidden);
+    screen.classList.toggle('unfocused', !hidden);
+  }
+  terminal.textarea.addEventListener('focus', function () { focused = true; showFocusCue(); });
+  terminal.textarea.addEventListener('blur', function () { focused = false; showFocusCue(); });
+  document.addEventListener('click', function (event) {
+    if (event.target.closest('button, input, a, textarea, select, label, #offer')) return;
+    if (window.getSelection && String(window.getSelection())) return;
     terminal.focus();
+  });
+
+  // Closing the tab in a game with unsaved changes asks first.
+  window.addEventListener('beforeunload', function (event) {
+    if (!zentilo.running || !run.watch || !run.watch.modified()) return;
+    event.preventDefault();
+    event.returnValue = '';
   });
 
   var ended = document.getElementById('ended');
@@ -258,9 +388,14 @@
     terminal: terminal,
     exitStatus: undefined,
     running: false,
+    runsStarted: 0,
     runsEnded: 0,
-    importSaveSet: importSaveSet,
-    exportSaveSet: exportSaveSet,
+    // The generations the runs have stepped, counted from the program's own
+    // counter (the benchmark's measure of speed).
+    generations: function () { return run.generations; },
+    storedSet: function () { return store.read(); },
+    importFiles: importFiles,
+    refit: refit,
   };
   window.zentilo = zentilo;
 
@@ -270,6 +405,18 @@
     printErr: function (text) { console.warn(text); },
   };
 
-  fit();
-  terminal.focus();
-})();
+  // Offline: the service worker keeps a copy of the site.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service_worker.js').catch(function (error) {
+      console.warn('no offline copy: ' + error.message);
+    });
+  }
+
+  showKeys();
+  if (document.fonts) document.fonts.ready.then(refit);
+  offerLinkedSet();
+  if (offer.hidden) terminal.focus();
+  var program = document.createElement('script');
+  program.src = 'zentilo.js';
+  document.body.appendChild(program);
+})(window.ZentiloPage = window.ZentiloPage || {});

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "browser/page_bridge.h"
-#include "terminal/terminal_device.h"
 
 namespace zentilo {
 namespace {
@@ -16,8 +15,7 @@ constexpr std::uint8_t kCtrlC = 3;
 
 BrowserDevice::BrowserDevice() {
     // The page's terminal is 80 x 25, xterm-compatible, with the PC palette
-    // as its sixteen colours.
-    configureRenderer(renderer_, kScreenColumns, kScreenRows);
+    // as its sixteen colours: the renderer's default.
     lastTurn_ = emscripten_get_now();
 }
 

@@ -1,12 +1,12 @@
 // Zentilo in a web page: the program runs on the page's terminal, its working
-// directory kept in the browser's storage. When a run ends the screen stays
-// as the program left it, and a key starts a fresh run.
+// directory a copy of the save set kept in the browser's storage. When a run
+// ends the screen stays as the program left it, and a key starts a fresh run.
 #include <unistd.h>
 
 #include "browser/browser_device.h"
+#include "browser/browser_file_calls.h"
 #include "browser/page_bridge.h"
 #include "console/console.h"
-#include "files/file_calls.h"
 #include "program/main_program.h"
 #include "sim/world.h"
 
@@ -15,33 +15,29 @@ namespace {
 // Where the save files live; the help text comes with the page elsewhere.
 constexpr char kWorkingDirectory[] = "/zentilo";
 
-// One run of the program on fresh objects; returns its exit status.
+// One run of the program on fresh objects, from the moment this tab may play
+// to the moment what it saved is kept; returns its exit status.
 int runOnce(zentilo::BrowserDevice& device) {
     zentilo::Console console(device);
     zentilo::Game game;
-    zentilo::FileCalls files;
+    zentilo::BrowserFileCalls files;
+    static_assert(sizeof game.state.modified == 1, "the page reads the mark as a byte");
+    zentilo_page_begin_run(&game.state.generation, &game.state.modified);
     int status = zentilo::runProgram(game, console, files);
     console.flush();
     device.draw();
+    zentilo_page_end_run(status, files.writtenPaths().c_str());
     return status;
 }
 
 }  // namespace
 
 int main() {
-    zentilo_page_mount_storage(kWorkingDirectory);
+    zentilo_page_make_directory(kWorkingDirectory);
     if (chdir(kWorkingDirectory) != 0) return 1;
     for (;;) {
-        zentilo_page_run_started();
-        int status;
-        {
-            zentilo::BrowserDevice device;
-            status = runOnce(device);
-            // The save is written only on quitting: keep it before anything
-            // else can happen to the page.
-            zentilo_page_flush_storage();
-            zentilo_page_run_ended(status);
-            device.waitForAnyInput();
-        }
+        zentilo::BrowserDevice device;
+        runOnce(device);
+        device.waitForAnyInput();
     }
 }

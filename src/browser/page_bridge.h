@@ -1,7 +1,9 @@
 #pragma once
 // What the browser build asks of the page around it (page_bridge.js): the
 // terminal's output and input, the waits that give the browser its turn, and
-// the working directory kept in the browser's storage.
+// the working directory, a copy of the save set kept in the browser's
+// storage. The calls marked "waits" give the browser its turn until the page
+// is done.
 #include <cstddef>
 #include <cstdint>
 
@@ -14,17 +16,24 @@ void zentilo_page_write(const std::uint8_t* bytes, std::size_t count);
 // A piece longer than the buffer is handed over in parts; *pieceEnded says
 // whether this part ends it.
 int zentilo_page_take_input(std::uint8_t* buffer, int capacity, int* pieceEnded);
-// Gives the browser its turn and comes back when input arrives or the
+// Waits: gives the browser its turn and comes back when input arrives or the
 // milliseconds have passed (-1: only on input); at once when input is
 // already waiting, except that 0 always lets the page run once.
 void zentilo_page_wait(int milliseconds);
-// Mounts the browser's storage at the directory and loads what it holds.
-void zentilo_page_mount_storage(const char* directory);
-// Writes the directory back to the browser's storage.
-void zentilo_page_flush_storage();
-// A run of the program has ended with the status; the page says so.
-void zentilo_page_run_ended(int status);
-// A fresh run starts.
-void zentilo_page_run_started();
+// Makes the (empty) working directory.
+void zentilo_page_make_directory(const char* directory);
+// Waits until this tab may play (one tab at a time plays, the others wait
+// for it) and the working directory holds the stored save set. The page
+// watches the run's counter and modified mark at the given addresses (a
+// byte for the mark) until the run ends.
+void zentilo_page_begin_run(const std::int16_t* generation, const void* modified);
+// Waits, when the path is a save file, until the working directory holds
+// the stored save set as it is now; returns at once otherwise, or when the
+// copy was brought up to date since the browser last had its turn.
+void zentilo_page_before_read(const char* path);
+// Waits until what the run wrote (paths one a line) is kept in the
+// browser's storage, then lets another tab play and says the run has ended
+// with the status.
+void zentilo_page_end_run(int status, const char* writtenPaths);
 
 }

@@ -1,6 +1,7 @@
 // The browser build's side of page_bridge.h. The page (web/zentilo_page.js)
 // sets Module.zentiloPage before this code runs: the terminal to write to, the
-// queue its input arrives in, and what to tell the user when a run ends.
+// queue its input arrives in, the storage of the save set and what to tell
+// the user when a run starts and ends.
 mergeInto(LibraryManager.library, {
   $zentiloTurn__deps: ['$Asyncify'],
   // Hands the browser its turn and resumes the program when input arrives or
@@ -9,6 +10,7 @@ mergeInto(LibraryManager.library, {
   $zentiloTurn: function(milliseconds) {
     return Asyncify.handleSleep(function(wakeUp) {
       var page = Module['zentiloPage'];
+      page.turnTaken();
       var done = false;
       var timer = null;
       function resume() {
@@ -18,11 +20,7 @@ mergeInto(LibraryManager.library, {
         if (timer !== null) clearTimeout(timer);
         wakeUp();
       }
-      if (milliseconds === 0) {
-        page.yieldNow(resume);
-        return;
-      }
-      if (page.input.length > 0) {
+      if (milliseconds === 0 || page.input.length > 0) {
         page.yieldNow(resume);
         return;
       }
@@ -57,32 +55,37 @@ mergeInto(LibraryManager.library, {
     return zentiloTurn(milliseconds);
   },
 
-  zentilo_page_mount_storage__deps: ['$Asyncify', '$FS', '$IDBFS'],
-  zentilo_page_mount_storage: function(directory) {
+  zentilo_page_make_directory__deps: ['$FS'],
+  zentilo_page_make_directory: function(directory) {
     var path = UTF8ToString(directory);
+    FS.mkdir(path);
+    Module['zentiloPage'].workingDirectory = path;
+  },
+
+  zentilo_page_begin_run__deps: ['$Asyncify'],
+  zentilo_page_begin_run: function(generation, modified) {
     return Asyncify.handleSleep(function(wakeUp) {
-      FS.mkdir(path);
-      FS.mount(IDBFS, {}, path);
-      Module['zentiloPage'].storageDirectory = path;
-      FS.syncfs(true, function(error) {
-        if (error) Module['zentiloPage'].storageFailed('load', error);
-        wakeUp();
-      });
+      Module['zentiloPage'].beginRun({
+        generation: function() { return HEAP16[generation >> 1]; },
+        modified: function() { return HEAPU8[modified] !== 0; },
+      }, function() { wakeUp(); });
     });
   },
 
-  zentilo_page_flush_storage__deps: ['$Asyncify', '$FS'],
-  zentilo_page_flush_storage: function() {
+  zentilo_page_before_read__deps: ['$Asyncify'],
+  zentilo_page_before_read: function(path) {
+    var name = UTF8ToString(path);
     return Asyncify.handleSleep(function(wakeUp) {
-      Module['zentiloPage'].syncStorage(function() { wakeUp(); });
+      // Called back at once when nothing is to be read.
+      Module['zentiloPage'].beforeRead(name, function() { wakeUp(); });
     });
   },
 
-  zentilo_page_run_ended: function(status) {
-    Module['zentiloPage'].runEnded(status);
-  },
-
-  zentilo_page_run_started: function() {
-    Module['zentiloPage'].runStarted();
+  zentilo_page_end_run__deps: ['$Asyncify'],
+  zentilo_page_end_run: function(status, writtenPaths) {
+    var paths = UTF8ToString(writtenPaths).split('\n').filter(function(line) { return line !== ''; });
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module['zentiloPage'].endRun(status, paths, function() { wakeUp(); });
+    });
   },
 });

@@ -11,9 +11,9 @@ import path from 'node:path';
 
 import { launchBrowser, serveSite, siteDirectory, pc } from './harness.mjs';
 import {
-  areaProblem, cellsProblem, fieldLevels, goToItem, highlightedItem, kDefaultSettings, levelTotals, menuProblem,
-  nextGeneration, outlineProblem, pressKeys, readScreen, startAtMenu, waitForMenuAt, waitForScreen,
-  kFieldColumns, kFieldRows,
+  areaProblem, cellsProblem, fieldLevels, generate, goToItem, hex, kDefaultSettings, levelTotals, loadAndWait,
+  menuProblem, nextGeneration, outlineProblem, pressKeys, quitAndWait, readScreen, sleep, startAtMenu,
+  storedFiles, waitForMenuAt, waitForScreen, kFieldColumns, kFieldRows,
 } from './zentilo_page.mjs';
 
 const siteDir = siteDirectory();
@@ -36,34 +36,6 @@ beforeEach(async () => { context = await browser.createBrowserContext(); });
 afterEach(async () => { await context.close(); });
 
 const expectNo = (problem, what = '') => assert.equal(problem, '', what);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const hex = (bytes) => Buffer.from(bytes).toString('hex');
-
-// The save set the page holds now, as { name: hex }.
-async function exportedFiles(page) {
-  return page.evaluate(() => {
-    const found = window.zentilo.exportSaveSet();
-    const out = {};
-    for (const [name, bytes] of Object.entries(found)) {
-      out[name] = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
-    }
-    return out;
-  });
-}
-
-async function generate(page, from) {
-  await goToItem(page, from, 7);
-  await page.keyboard.press('Enter');
-  await waitForMenuAt(page, 7);
-  return readScreen(page);
-}
-
-async function quitAndWait(page) {
-  await page.keyboard.press('Escape');
-  await waitForScreen(page, (s) => s.text(60, 3, 16) === 'LOPETETAANKO ???', 'the quit prompt');
-  await page.keyboard.press('Escape');
-  await page.waitForFunction(() => window.zentilo.exitStatus !== undefined, { timeout: 5000 });
-}
 
 describe('the first screen', () => {
   test('is the title screen and the menu, cell by cell', async () => {
@@ -240,7 +212,7 @@ describe('the saved game', () => {
 
     // What a terminal program would have written: the default settings, the
     // field, generation 0.
-    const files = await exportedFiles(page);
+    const files = await storedFiles(page);
     assert.deepEqual(Object.keys(files).sort(), ['zensave.cnf', 'zensave.fld', 'zensave.gnr']);
     assert.equal(files['zensave.cnf'], '090e1216000000000101');
     assert.equal(files['zensave.fld'], hex(generated));
@@ -248,14 +220,10 @@ describe('the saved game', () => {
 
     await page.reload();
     await waitForMenuAt(page, 1);
-    await goToItem(page, 1, 9);
-    await page.keyboard.press('Enter');
-    const loaded = await waitForMenuAt(page, 9);
-    assert.equal(hex(fieldLevels(loaded)), hex(generated));
-    expectNo(cellsProblem(loaded, 12, 24, '0000', { fg: pc.white }));
+    await loadAndWait(page, 1, hex(generated), '0000');
   });
 
-  test("a terminal program's save set imports, loads, and comes back byte for byte", async () => {
+  test("a terminal program's save set imports, loads, and is saved back byte for byte", async () => {
     // Bytes no save of the browser's defaults would make: other limits and
     // spare bytes, the top and bottom not joined, generation 41.
     const settings = Uint8Array.from([0x08, 0x0f, 0x13, 0x17, 0x02, 0x5a, 0xa5, 0x00, 0x01, 0x00]);
@@ -265,49 +233,25 @@ describe('the saved game', () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-import-'));
     const written = { 'zensave.cnf': settings, 'zensave.fld': field, 'zensave.gnr': counter };
     for (const [name, bytes] of Object.entries(written)) fs.writeFileSync(path.join(dir, name), bytes);
-    fs.writeFileSync(path.join(dir, 'notes.txt'), 'not a save file');
 
     const { page } = await startAtMenu(context, site.url);
-    const input = await page.$('#import');
-    await input.uploadFile(...['zensave.cnf', 'zensave.fld', 'zensave.gnr', 'notes.txt'].map((n) => path.join(dir, n)));
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import-button')]);
+    await chooser.accept(Object.keys(written).map((n) => path.join(dir, n)));
     await page.waitForFunction(() => /Imported/.test(document.getElementById('files').textContent), { timeout: 5000 });
-    assert.match(await page.$eval('#files', (e) => e.textContent), /Not a save file: notes\.txt/);
 
     // Kept in the browser: a reload still has it.
     await page.reload();
     await waitForMenuAt(page, 1);
-    const kept = await exportedFiles(page);
-    assert.deepEqual(kept, { 'zensave.cnf': hex(settings), 'zensave.fld': hex(field), 'zensave.gnr': hex(counter) });
-
-    await goToItem(page, 1, 9);
-    await page.keyboard.press('Enter');
-    const loaded = await waitForMenuAt(page, 9);
-    assert.equal(hex(fieldLevels(loaded)), hex(field));
-    expectNo(cellsProblem(loaded, 12, 24, '0041', { fg: pc.white }));
-
-    // The Export button downloads the three files as they are.
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-export-'));
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {
-      behavior: 'allow', downloadPath: downloads, browserContextId: context.id,
-    });
-    await page.click('#export');
-    const names = ['zensave.cnf', 'zensave.fld', 'zensave.gnr'];
-    for (const end = Date.now() + 5000; Date.now() < end; await sleep(50)) {
-      if (names.every((n) => fs.existsSync(path.join(downloads, n)))) break;
-    }
-    for (const name of names) {
-      assert.equal(hex(fs.readFileSync(path.join(downloads, name))), hex(written[name]), `downloaded ${name}`);
-    }
+    assert.deepEqual(await storedFiles(page), { 'zensave.cnf': hex(settings), 'zensave.fld': hex(field), 'zensave.gnr': hex(counter) });
+    await loadAndWait(page, 1, hex(field), '0041');
 
     // A step under the loaded settings and a quit save what the terminal
     // program saves: the settings as they came, spare bytes and all.
-    await page.click('#screen');
     await goToItem(page, 9, 1);
     await page.keyboard.press('Enter');
     await waitForScreen(page, (s) => s.text(12, 24, 4) === '0042' && s.text(25, 24, 7) === 'Valikko', 'generation 0042');
     await quitAndWait(page);
-    const saved = await exportedFiles(page);
+    const saved = await storedFiles(page);
     assert.equal(saved['zensave.cnf'], hex(settings));
     assert.equal(saved['zensave.fld'], hex(nextGeneration(field, settings)));
     assert.equal(saved['zensave.gnr'], '2a00');

@@ -190,3 +190,45 @@ export async function goToItem(page, from, to) {
 }
 
 export { readScreen, waitForScreen };
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+export const hex = (bytes) => Buffer.from(bytes).toString('hex');
+
+// The save set the browser stores now, as { name: hex }.
+export async function storedFiles(page) {
+  return page.evaluate(async () => {
+    const found = await window.zentilo.storedSet();
+    const out = {};
+    for (const [name, bytes] of Object.entries(found)) {
+      out[name] = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+    }
+    return out;
+  });
+}
+
+// Runs Generaattori from the item highlighted; returns the screen after it.
+export async function generate(page, from) {
+  await goToItem(page, from, 7);
+  await page.keyboard.press('Enter');
+  await waitForMenuAt(page, 7);
+  return readScreen(page);
+}
+
+// Esc and Esc: the quit prompt confirmed; waits for the run's end.
+export async function quitAndWait(page) {
+  await page.keyboard.press('Escape');
+  await waitForScreen(page, (s) => s.text(60, 3, 16) === 'LOPETETAANKO ???', 'the quit prompt');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.zentilo.exitStatus !== undefined, { timeout: 5000 });
+}
+
+// Lataa from the item highlighted, waiting until the field shows the levels
+// (hex) and the counter the text; the load reads the browser's storage first,
+// so the menu may wait a moment before it shows them.
+export async function loadAndWait(page, from, levelsHex, counter) {
+  await goToItem(page, from, 9);
+  await page.keyboard.press('Enter');
+  return waitForScreen(page, (s) => waitingAtMenu(s) && highlightedItem(s) === 9 &&
+    Buffer.from(fieldLevels(s)).toString('hex') === levelsHex && s.text(12, 24, 4) === counter,
+  `the loaded field at generation ${counter}`);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The file calls of one run in the page. The working directory holds a copy
+// of the save set kept in the browser's storage, which another tab or an
+// import may change at any time; so before the program reads a file there
+// the page brings the copy up to date, and every file the run writes is
+// noted, so that at the run's end only what the run itself saved goes back
+// to the storage, never the rest of a copy that may be old.
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "files/file_calls.h"
+
+namespace zentilo {
+
+class BrowserFileCalls : public FileCalls {
+public:
+    int open(const char* path, int flags, mode_t mode) override;
+    ssize_t write(int fd, const void* buffer, std::size_t size) override;
+    int ftruncate(int fd, off_t length) override;
+    int close(int fd) override;
+    int rename(const char* from, const char* to) override;
+
+    // The paths written so far (as the program named them), one a line.
+    std::string writtenPaths() const;
+
+private:
+    // The paths of the descriptors open for writing.
+    std::unordered_map<int, std::string> openForWriting_;
+    std::set<std::string> written_;
+};
+
+}  // namespace zentilo
