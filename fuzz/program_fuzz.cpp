@@ -5,7 +5,7 @@
 // behaviour (the target is built with ASan and UBSan), the field back in
 // 1..5 after every generation step, and limits that start in their order
 // 1 <= limit1 < limit2 < limit3 < limit4 <= 44 keep it whatever is typed.
-// Every present also goes through the terminal renderer and the clip for a
+// Every present also goes through the terminal renderer, clipping as it paints, for a
 // terminal of a size the input picks, so their bounds are fuzzed too.
 #include <unistd.h>
 
@@ -23,7 +23,6 @@
 #include "files/file_calls.h"
 #include "console/console_device.h"
 #include "console/program_exit.h"
-#include "terminal/terminal_clip.h"
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_renderer.h"
 #include "program/main_program.h"
@@ -45,15 +44,12 @@ struct KeysRunOut {};
 // run a few rounds; waits take no time.
 class FuzzKeyboard : public ConsoleDevice {
 public:
-    FuzzKeyboard(std::string_view keys, int columns, int rows) : keys_(keys) {
-        configureRenderer(renderer_, columns, rows);
-        clip_.setSize(columns, rows);
-    }
+    FuzzKeyboard(std::string_view keys, int columns, int rows)
+        : keys_(keys), renderer_(TerminalProfile{}, TerminalSize{columns, rows}) {}
 
     void present(ScreenModel& model) override {
         output_.clear();
         renderer_.render(model, output_);
-        clip_.apply(output_);
     }
     bool keyWaiting() override {
         if (idlePolls_ < kIdlePollsPerKey) {
@@ -77,7 +73,6 @@ private:
     std::size_t next_ = 0;
     int idlePolls_ = 0;
     TerminalRenderer renderer_;
-    TerminalClip clip_;
     std::string output_;
 };
 

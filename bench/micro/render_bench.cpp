@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "terminal/terminal_device.h"
+#include "terminal/terminal_renderer.h"
 #include "terminal/terminal_renderer.h"
 #include "sim/world.h"
 #include "field_sequences.h"
@@ -39,7 +39,6 @@ enum class Comparing { asTheProgramDoes, exactly, byLook };
 void BM_RenderGeneration(benchmark::State& state, FieldSequence sequence, Comparing comparing) {
     std::vector<ScreenModel> screens = recordSequence(sequence);
     TerminalRenderer start;
-    configureRenderer(start, kScreenColumns, kScreenRows);
     if (comparing != Comparing::asTheProgramDoes) start.setMatchByLook(comparing == Comparing::byLook);
     std::string out;
     start.render(screens[0], out);

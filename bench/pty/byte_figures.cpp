@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "files/file_calls.h"
 #include "console/cp437.h"
-#include "terminal/terminal_device.h"
+#include "terminal/terminal_renderer.h"
 #include "counting_device.h"
 #include "ncurses_replay.h"
 #include "program/main_program.h"
@@ -58,10 +58,8 @@ SequenceBytes measureSequenceBytes(FieldSequence sequence, int generations) {
     Game game = startSequence(console, sequence);
     ScreenModel& screen = console.model();
     CountedRenderer program, exact, byLook;
-    configureRenderer(program.renderer, kScreenColumns, kScreenRows);
-    for (CountedRenderer* counted : {&exact, &byLook}) {
-        counted->renderer.setTerminalSize(kScreenColumns, kScreenRows);
-    }
+    // The program's renderer matches cells by their look.
+    exact.renderer.setMatchByLook(false);
     byLook.renderer.setMatchByLook(true);
     NcursesReplay ncurses;
     for (CountedRenderer* counted : {&program, &exact, &byLook}) counted->render(screen, false);

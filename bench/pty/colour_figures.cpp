@@ -9,7 +9,7 @@
 #include "counting_device.h"
 #include "ncurses_replay.h"
 #include "sim/world.h"
-#include "terminal/terminal_device.h"
+#include "terminal/terminal_renderer.h"
 #include "terminal/terminal_renderer.h"
 
 namespace zentilo::bench {
@@ -22,8 +22,7 @@ double perGeneration(const TerminalProfile& profile, FieldSequence sequence, int
     Console console(device);
     Game game = startSequence(console, sequence);
     ScreenModel& screen = console.model();
-    TerminalRenderer renderer;
-    configureRenderer(renderer, kScreenColumns, kScreenRows, profile);
+    TerminalRenderer renderer(profile, TerminalSize{});
     std::string out;
     renderer.render(screen, out);
     screen.forgetEffects();
@@ -75,9 +74,7 @@ std::vector<ModeBytes> measureColourModes(int generations) {
 std::vector<EntryBytes> measureEntries(int generations) {
     std::vector<EntryBytes> result;
     for (const char* entry : {"screen", "tmux-256color", "linux", "vt100", "xterm-mono"}) {
-        TerminalProfile profile;
-        profile.capabilities = readTerminfo(entry);
-        profile.colours = chooseColours(profile.capabilities, PaletteChoice::pc, nullptr);
+        const TerminalProfile profile = profileFor(readTerminfo(entry), PaletteChoice::pc, {}, "UTF-8");
         for (FieldSequence sequence : {FieldSequence::busy, FieldSequence::everyCell}) {
             EntryBytes figure{entry, profile.colours, sequence};
             figure.program = perGeneration(profile, sequence, generations, nullptr);

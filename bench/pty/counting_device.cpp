@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include "terminal/terminal_device.h"
+#include "terminal/terminal_renderer.h"
 
 namespace zentilo::bench {
 
-CountingDevice::CountingDevice(int outputFd) : outputFd_(outputFd) {
-    configureRenderer(renderer_, kScreenColumns, kScreenRows);
-}
+CountingDevice::CountingDevice(int outputFd) : outputFd_(outputFd) {}
 
 void CountingDevice::present(ScreenModel& model) {
     output_.clear();

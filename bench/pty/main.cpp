@@ -84,6 +84,7 @@ const char* colourModeName(zentilo::ColourMode mode) {
         case zentilo::ColourMode::sixteen: return "16 colours";
         case zentilo::ColourMode::palette256: return "256 colours";
         case zentilo::ColourMode::direct: return "24-bit";
+        case zentilo::ColourMode::monochrome: return "monochrome";
     }
     return "?";
 }

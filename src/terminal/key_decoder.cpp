@@ -120,7 +120,11 @@ void KeyDecoder::take(unsigned char byte) {
 void KeyDecoder::startKey(unsigned char byte) {
     state_ = State::ground;
     if (byte >= 0x80) {
-        startUtf8(byte);
+        if (charset_.utf8) {
+            startUtf8(byte);
+        } else if (const std::uint8_t code = charset_.upperHalf[byte - 0x80]) {
+            emit(code);  // a letter of the locale's 8-bit set
+        }
         return;
     }
     switch (byte) {

@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <deque>
 
+#include "terminal/input_charset.h"
+
 namespace zentilo {
 
 class KeyDecoder {
 public:
+    // Characters in UTF-8 until told otherwise.
+    KeyDecoder() = default;
+    explicit KeyDecoder(const InputCharset& charset) : charset_(charset) {}
+
     // Feeds bytes read from the terminal. Complete keys become available at
     // once; an unfinished sequence (a lone ESC, half a UTF-8 character) waits
     // for more bytes or for expirePending().
@@ -55,6 +61,7 @@ private:
 
     std::deque<std::uint8_t> keys_;
     State state_ = State::ground;
+    InputCharset charset_;
 
     // The control sequence being read. Only what picks the key is kept, not
     // the bytes, so a sequence of any length is read to its end in fixed room.

@@ -8,18 +8,18 @@
 
 namespace zentilo {
 
-// How colours are written: the colour mode, and whether the black background
-// is sent as the terminal's default one (SGR 49). A terminal whose erases do
-// not take the background colour erases to its default background; sending
-// black as that default makes erased and written black cells look alike.
+// How colours are written: the colour mode. Black is always a colour of its
+// own (SGR 40 or the palette's black), never the terminal's default
+// background, which a light theme shows white.
 struct PenStyle {
     ColourMode colours = ColourMode::sixteen;
-    bool blackIsDefault = false;
 };
 
 // The SGR that takes the colours in force (any, when not known) to the
 // wanted ones, naming only the components that change: its parameters,
-// priced and written from the same list.
+// priced and written from the same list. In monochrome the cells hold the
+// look of monochromeLook(): a background other than 0 is reverse video (SGR
+// 7 / 27), and no colour is sent.
 class PenChange {
 public:
     // Known: the terminal's colours are from; otherwise they are unknown.
@@ -44,6 +44,7 @@ private:
         digits_ += digitCount(parameter);
     }
     void addColour(int pcColour, bool background, PenStyle style);
+    void addIntensity(bool known, const Cell& from, const Cell& to);
 
     int parameters_[14];
     int count_ = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "terminal/terminal_profile.h"
+#include "terminal/terminal_size.h"
 
 namespace zentilo {
 
@@ -15,10 +16,6 @@ std::string terminalKindProblem(const TerminalCapabilities& capabilities);
 // otherwise a message saying what is needed.
 std::string terminalProblem();
 
-struct TerminalSize {
-    int columns;
-    int rows;
-};
 // The window's size; 80 x 25 when the terminal does not say.
 TerminalSize terminalSize();
 

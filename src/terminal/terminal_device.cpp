@@ -25,35 +25,19 @@ int millisecondsUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-void configureRenderer(TerminalRenderer& renderer, int columns, int rows) {
-    renderer.setTerminalSize(columns, rows);
-    renderer.setMatchByLook(true);
-}
-
-void configureRenderer(TerminalRenderer& renderer, int columns, int rows, const TerminalProfile& profile) {
-    renderer.setProfile(profile);
-    configureRenderer(renderer, columns, rows);
-}
-
-TerminalDevice::TerminalDevice() : TerminalDevice(TerminalProfile{}) {}
-
-TerminalDevice::TerminalDevice(const TerminalProfile& profile) : profile_(profile) {
+TerminalDevice::TerminalDevice(const TerminalProfile& profile, const std::string& typedAhead)
+    : profile_(profile), decoder_(profile.input) {
     useBreakFlag(interruptFlag());
-    renderer_.setProfile(profile_);
+    decoder_.feed(reinterpret_cast<const unsigned char*>(typedAhead.data()), typedAhead.size());
     fitToTerminal();
 }
 
-void TerminalDevice::fitToTerminal() {
-    TerminalSize size = terminalSize();
-    clip_.setSize(size.columns, size.rows);
-    configureRenderer(renderer_, size.columns, size.rows);
-}
+void TerminalDevice::fitToTerminal() { renderer_ = TerminalRenderer(profile_, terminalSize()); }
 
 void TerminalDevice::present(ScreenModel& model) {
     shown_ = &model;
     output_.clear();
     renderer_.render(model, output_);
-    clip_.apply(output_);
     if (!output_.empty()) writeToTerminal(output_.data(), output_.size());
 }
 
@@ -95,7 +79,6 @@ void TerminalDevice::repaintAll() {
     // After a stop the shell has moved the cursor and reset the colours, and
     // after a resize the terminal may have rewrapped: nothing the renderer
     // believes of the terminal holds.
-    renderer_.invalidate();
     fitToTerminal();
     if (shown_ != nullptr) present(*shown_);
 }

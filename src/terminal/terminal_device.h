@@ -5,21 +5,17 @@
 
 #include "console/console_device.h"
 #include "terminal/key_decoder.h"
-#include "terminal/terminal_clip.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
 
 namespace zentilo {
 
-// Sets a renderer up as the program does for a terminal of the given size
-// and profile; without a profile, the xterm-compatible 16-colour UTF-8 one.
-void configureRenderer(TerminalRenderer& renderer, int columns, int rows);
-void configureRenderer(TerminalRenderer& renderer, int columns, int rows, const TerminalProfile& profile);
-
 class TerminalDevice : public ConsoleDevice {
 public:
-    TerminalDevice();
-    explicit TerminalDevice(const TerminalProfile& profile);
+    TerminalDevice() : TerminalDevice(TerminalProfile{}) {}
+    // typedAhead: what came from the keyboard before the device was made
+    // (while the session asked the terminal its cursor shape), read first.
+    explicit TerminalDevice(const TerminalProfile& profile, const std::string& typedAhead = {});
 
     void present(ScreenModel& model) override;
     bool keyWaiting() override;
@@ -43,13 +39,12 @@ private:
     void actOnSignals();
     // The terminal's contents and size are unknown: the whole screen again.
     void repaintAll();
-    // The clip and the renderer set for the terminal's present size.
+    // A renderer for the terminal's present size, knowing nothing of it.
     void fitToTerminal();
 
     TerminalProfile profile_;
     KeyDecoder decoder_;
     TerminalRenderer renderer_;
-    TerminalClip clip_;
     std::string output_;
     // The model last shown, for a repaint that a signal asks for in a wait.
     ScreenModel* shown_ = nullptr;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "terminal/codeset_name.h"
 
 namespace zentilo {
 
@@ -61,9 +62,7 @@ char lineDrawingFor(std::uint8_t cp437) {
 // ASCII, or the upper half past the C1 controls.
 bool printableByte(unsigned char byte) { return (byte >= 0x20 && byte < 0x7F) || byte >= 0xA0; }
 
-bool isUtf8(std::string_view codeset) {
-    return codeset == "UTF-8" || codeset == "utf-8" || codeset == "UTF8" || codeset == "utf8";
-}
+bool startsWith(const std::string& text, std::string_view start) { return text.rfind(start, 0) == 0; }
 
 }  // namespace
 
@@ -80,7 +79,7 @@ GlyphSet utf8Glyphs() {
 }
 
 GlyphSet glyphsForCodeset(const std::string& codeset, const TerminalCapabilities& capabilities) {
-    if (isUtf8(codeset)) return utf8Glyphs();
+    if (isUtf8Codeset(codeset)) return utf8Glyphs();
     GlyphSet set;
     set.utf8 = false;
     iconv_t convert = iconv_open(codeset.c_str(), "UTF-32LE");
@@ -123,13 +122,43 @@ GlyphSet glyphsForCodeset(const std::string& codeset, const TerminalCapabilities
     return set;
 }
 
-ColourMode chooseColours(const TerminalCapabilities& capabilities, PaletteChoice palette, const char* colorterm) {
-    const ColourMode own = capabilities.colours >= 16 ? ColourMode::sixteen : ColourMode::eight;
+bool insideScreen(const TerminalCapabilities& capabilities, const TerminalSetting& setting) {
+    return setting.screenSession || startsWith(capabilities.name, "screen");
+}
+
+bool insideMultiplexer(const TerminalCapabilities& capabilities, const TerminalSetting& setting) {
+    return insideScreen(capabilities, setting) || setting.tmuxSession || startsWith(capabilities.name, "tmux");
+}
+
+TerminalCapabilities asTheTerminalActs(TerminalCapabilities capabilities, const TerminalSetting& setting) {
+    if (setting.screenSession && startsWith(capabilities.name, "xterm")) {
+        capabilities.repeat = false;
+        capabilities.backgroundErase = false;
+    }
+    return capabilities;
+}
+
+ColourMode chooseColours(const TerminalCapabilities& capabilities, PaletteChoice palette,
+                         const TerminalSetting& setting) {
+    if (capabilities.colours < 8) return ColourMode::monochrome;
+    const bool sixteen = capabilities.colours >= 16 || startsWith(capabilities.name, "screen");
+    const ColourMode own = sixteen ? ColourMode::sixteen : ColourMode::eight;
     if (palette == PaletteChoice::terminal) return own;
-    const std::string_view says = colorterm != nullptr ? colorterm : "";
-    if (says == "truecolor" || says == "24bit") return ColourMode::direct;
+    const std::string_view says = setting.colorterm != nullptr ? setting.colorterm : "";
+    const bool believed = !insideScreen(capabilities, setting) || capabilities.directColour;
+    if (believed && (says == "truecolor" || says == "24bit")) return ColourMode::direct;
     if (capabilities.colours >= 256) return ColourMode::palette256;
     return own;
+}
+
+TerminalProfile profileFor(const TerminalCapabilities& capabilities, PaletteChoice palette,
+                           const TerminalSetting& setting, const std::string& codeset) {
+    TerminalProfile profile;
+    profile.capabilities = asTheTerminalActs(capabilities, setting);
+    profile.colours = chooseColours(profile.capabilities, palette, setting);
+    profile.glyphs = glyphsForCodeset(codeset, profile.capabilities);
+    profile.input = inputCharsetFor(codeset);
+    return profile;
 }
 
 }  // namespace zentilo

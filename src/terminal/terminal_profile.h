@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "terminal/input_charset.h"
+
 namespace zentilo {
 
 // How colours are sent.
@@ -17,6 +19,7 @@ enum class ColourMode : std::uint8_t {
     sixteen,     // SGR 30-37, 90-97 / 40-47: the terminal's own sixteen colours
     palette256,  // SGR 38;5 / 48;5: the nearest entries of the 256-colour set to the PC palette
     direct,      // SGR 38;2 / 48;2: the PC palette itself in 24-bit colour
+    monochrome,  // no colours: normal and reverse video (SGR 7 / 27), the field's levels as glyphs
 };
 
 // Which colours the user asked for (--palette).
@@ -38,6 +41,7 @@ struct TerminalCapabilities {
     bool relativeMoves = true;       // cuu, cud, cuf and cub
     bool repeat = false;             // rep
     int colours = 16;                // colors (the database's number; -1 when it has none)
+    bool directColour = false;       // RGB or Tc: the entry itself says 24-bit colour works
     // Ss with the blinking underline (3) and Se; empty when the entry has
     // no Ss/Se.
     std::string cursorShapeOn;
@@ -80,20 +84,51 @@ struct TerminalProfile {
     TerminalCapabilities capabilities;
     ColourMode colours = ColourMode::sixteen;
     GlyphSet glyphs = utf8Glyphs();
+    InputCharset input;
 };
 
-// The colours to send: 24-bit when COLORTERM says the terminal has them, the
-// 256-colour set when the description has 256 colours or more, else the
-// terminal's own 16, or 8 when it has fewer than 16. PaletteChoice::terminal
+// What the environment says of where the terminal runs, besides TERM.
+struct TerminalSetting {
+    const char* colorterm = nullptr;  // COLORTERM
+    bool screenSession = false;       // STY is set: inside GNU screen
+    bool tmuxSession = false;         // TMUX is set: inside tmux
+};
+
+// GNU screen: STY is set, or TERM names one of its entries.
+bool insideScreen(const TerminalCapabilities& capabilities, const TerminalSetting& setting);
+// GNU screen or tmux, which neither resize their window when asked.
+bool insideMultiplexer(const TerminalCapabilities& capabilities, const TerminalSetting& setting);
+
+// What the terminal really does where that differs from its entry: inside
+// GNU screen an entry that claims xterm has screen's own set, without REP and
+// without bce.
+TerminalCapabilities asTheTerminalActs(TerminalCapabilities capabilities, const TerminalSetting& setting);
+
+// The colours to send. Monochrome when the entry has fewer than 8 colours or
+// none. 24-bit when COLORTERM says truecolor or 24bit and the terminal can act
+// on it: not inside GNU screen (which keeps the outer COLORTERM but shows no
+// 24-bit colour) unless the entry itself has RGB or Tc. Else the 256-colour
+// set when the entry has 256 colours or more, else the terminal's own 16,
+// or 8 (bright text as bold) when it has fewer than 16; screen's 8-colour
+// entries get the 16, as screen passes SGR 90-97 on. PaletteChoice::terminal
 // keeps the terminal's own 16 (or 8).
-ColourMode chooseColours(const TerminalCapabilities& capabilities, PaletteChoice palette, const char* colorterm);
+ColourMode chooseColours(const TerminalCapabilities& capabilities, PaletteChoice palette,
+                         const TerminalSetting& setting);
+
+// The whole profile from a terminal's entry, the setting, the palette choice
+// and the locale's character set.
+TerminalProfile profileFor(const TerminalCapabilities& capabilities, PaletteChoice palette,
+                           const TerminalSetting& setting, const std::string& codeset);
 
 // The terminal's description from the terminfo database (through libtinfo,
 // nothing of curses' screen handling); the default set when the name is null,
 // empty or not in the database.
 TerminalCapabilities readTerminfo(const char* term);
 
-// The whole profile from TERM, COLORTERM and the locale's character set,
+// The setting as the environment gives it: COLORTERM, STY and TMUX.
+TerminalSetting settingFromEnvironment();
+
+// The whole profile from TERM, the setting and the locale's character set,
 // which the caller has set with setlocale(LC_CTYPE, ""). This and
 // readTerminfo live beside libtinfo (terminfo_lookup.cpp), which a build
 // without a terminal database leaves out.

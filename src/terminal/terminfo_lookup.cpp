@@ -77,6 +77,9 @@ TerminalCapabilities readTerminfo(const char* term) {
     capabilities.repeat = saysExactly("rep", "x\x1b[4b", 'x', 5);
     capabilities.colours = tigetnum(const_cast<char*>("colors"));
     if (capabilities.colours < 0) capabilities.colours = -1;
+    // RGB may be a flag, a number or a string; Tc is tmux's flag for it.
+    capabilities.directColour = tigetflag(const_cast<char*>("RGB")) > 0 || tigetnum(const_cast<char*>("RGB")) > 0 ||
+                                stringCapability("RGB") != nullptr || tigetflag(const_cast<char*>("Tc")) > 0;
 
     const char* shapeOn = stringCapability("Ss");
     const char* shapeOff = stringCapability("Se");
@@ -101,12 +104,16 @@ TerminalCapabilities readTerminfo(const char* term) {
     return capabilities;
 }
 
+TerminalSetting settingFromEnvironment() {
+    TerminalSetting setting;
+    setting.colorterm = std::getenv("COLORTERM");
+    setting.screenSession = std::getenv("STY") != nullptr;
+    setting.tmuxSession = std::getenv("TMUX") != nullptr;
+    return setting;
+}
+
 TerminalProfile profileFromEnvironment(PaletteChoice palette) {
-    TerminalProfile profile;
-    profile.capabilities = readTerminfo(std::getenv("TERM"));
-    profile.colours = chooseColours(profile.capabilities, palette, std::getenv("COLORTERM"));
-    profile.glyphs = glyphsForCodeset(nl_langinfo(CODESET), profile.capabilities);
-    return profile;
+    return profileFor(readTerminfo(std::getenv("TERM")), palette, settingFromEnvironment(), nl_langinfo(CODESET));
 }
 
 }  // namespace zentilo

@@ -396,10 +396,13 @@ TEST_P(e2eSignalsResize, ShowsWhatFitsWithoutScrollingAndTheWholeScreenWhenBack)
         EXPECT_EQ(resized.cursor(), std::make_pair(1, 1));
     }
 
-    // Changes at this size reach the terminal clipped the same way.
+    // Changes at this size reach the terminal clipped the same way; in a
+    // window too small to show the menu a move of its highlight sends
+    // nothing.
     const std::size_t movedAt = term->bytesWritten();
     term->send(keys::down);
-    ASSERT_TRUE(waitForOutputAfter(movedAt));
+    term->waitFor([&] { return term->bytesWritten() > movedAt; }, 500ms);
+    ASSERT_TRUE(term->settle());
     const std::string atThisSize = term->output().substr(resizedAt);
 
     const std::size_t restoredAt = term->bytesWritten();

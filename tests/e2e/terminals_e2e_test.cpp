@@ -168,14 +168,14 @@ TEST_F(e2eTerminals, UnderGnuScreenTheFieldIsBlueAtStartAndAfterSteps) {
     ASSERT_TRUE(startAtMenuWith(options));
     EXPECT_TRUE(fieldOnBlue());
     EXPECT_TRUE(menuShows(1));
-    // The frame: black is sent as the default background where erases leave
-    // that, so erased and written cells look alike.
+    // The frame: black is a colour of its own even where erases leave the
+    // default background, which a light theme shows white.
     for (int column = 1; column <= 57; ++column) {
         for (int row : {3, 22}) {
             const Cell cell = term->cell(column, row);
             EXPECT_EQ(cell.text, "\u2592") << column << "," << row;
             EXPECT_EQ(cell.foreground, ansiFromPc(pc::lightGrey)) << column << "," << row;
-            EXPECT_EQ(cell.background, kDefaultBackground) << column << "," << row;
+            EXPECT_EQ(cell.background, ansiFromPc(pc::black)) << column << "," << row;
         }
     }
 

@@ -206,6 +206,10 @@ void TerminalModel::sgr(const std::vector<int>& params) {
             pen_.bold = true;
         } else if (v == 22) {
             pen_.bold = false;
+        } else if (v == 7) {
+            pen_.reverse = true;
+        } else if (v == 27) {
+            pen_.reverse = false;
         } else if (v == 5) {
             pen_.blink = true;
         } else if (v == 25) {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "console/screen_model.h"
-#include "terminal/terminal_device.h"
 #include "terminal/terminal_renderer.h"
 
 namespace zentilo {
@@ -33,7 +32,6 @@ TEST(FirstPaint, ResetsTheAttributesAnEarlierProgramLeft) {
     for (char ch : std::string("blink")) model.writeChar(static_cast<std::uint8_t>(ch));
 
     TerminalRenderer renderer;
-    configureRenderer(renderer, kScreenColumns, kScreenRows);
     std::string bytes;
     renderer.render(model, bytes);
     vterm_input_write(vt, bytes.data(), bytes.size());

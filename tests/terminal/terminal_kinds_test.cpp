@@ -2,9 +2,11 @@
 // locale and the palette set it up: after random work its bytes, fed into
 // libvterm where libvterm emulates the kind and into a model of the kind
 // where it does not (no bce, the Linux console's intensity rule, an 8-bit
-// terminal's C1 controls), must show what the screen model holds in the
-// kind's colours and glyphs, using nothing the kind lacks. Also the pieces the
-// profile is made of: the terminfo look-up, the colour choice, the glyph sets.
+// terminal's C1 controls, no colours at all), must show what the screen model
+// holds in the kind's colours and glyphs, using nothing the kind lacks. No
+// cell may show the terminal's default colours where the screen has a colour:
+// on a light theme they are white. Also the pieces the profile is made of:
+// the terminfo look-up, the colour choice, the glyph sets.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,9 +18,10 @@
 #include "console/screen_model.h"
 #include "terminal/cursor_move.h"
 #include "terminal/pen_change.h"
-#include "terminal/terminal_device.h"
+#include "terminal/monochrome_look.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
+#include "support/program_fixture.h"
 #include "support/terminal_model.h"
 #include "support/vterm_screen.h"
 
@@ -34,14 +37,19 @@ constexpr const char* kAscii = "ANSI_X3.4-1968";
 
 int ansi(int pc) { return kAnsiOfPc[pc & 7] + (pc & 8); }
 
-// The colour a kind shows for a PC colour, as the model or libvterm hold it.
-int expectedColour(int pc, bool background, const TerminalProfile& profile) {
-    if (background && pc == 0 && !profile.capabilities.backgroundErase) return -1;  // the default
+// The colour a kind shows for a PC colour, as the model or libvterm hold it:
+// never the default (-1) but in monochrome, where there are no others. The
+// values are written out, not taken from the program's tables.
+int expectedColour(int pc, const TerminalProfile& profile) {
+    static constexpr int k256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    static constexpr int kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     switch (profile.colours) {
         case ColourMode::eight:
         case ColourMode::sixteen: return ansi(pc);
-        case ColourMode::palette256: return kPc256Colours[pc];
-        case ColourMode::direct: return static_cast<int>(testing::kModelRgb | kPcRgbColours[pc]);
+        case ColourMode::palette256: return k256[pc];
+        case ColourMode::direct: return testing::kModelRgb | kRgb[pc];
+        case ColourMode::monochrome: return -1;
     }
     return -99;
 }
@@ -53,16 +61,23 @@ struct Kind {
     bool vterm;  // libvterm emulates it too
 };
 
-TerminalProfile fromTerminfo(const char* term, PaletteChoice palette, const char* colorterm, const char* codeset) {
-    TerminalProfile profile;
-    profile.capabilities = readTerminfo(term);
-    profile.colours = chooseColours(profile.capabilities, palette, colorterm);
-    profile.glyphs = glyphsForCodeset(codeset, profile.capabilities);
-    return profile;
+TerminalProfile fromTerminfo(const char* term, PaletteChoice palette, const char* colorterm, const char* codeset,
+                             bool screenSession = false) {
+    TerminalSetting setting;
+    setting.colorterm = colorterm;
+    setting.screenSession = screenSession;
+    return profileFor(readTerminfo(term), palette, setting, codeset);
 }
 
 TerminalModelKind modelOf(bool bce, bool linux, bool utf8, const TerminalCapabilities& caps) {
     return TerminalModelKind{bce, linux, utf8, caps.columnRowMoves, caps.eraseCharacters, caps.repeat};
+}
+
+// The capabilities the program takes inside GNU screen for TERM=xterm-256color.
+TerminalCapabilities xtermInsideScreen() {
+    TerminalSetting setting;
+    setting.screenSession = true;
+    return asTheTerminalActs(readTerminfo("xterm-256color"), setting);
 }
 
 const Kind kKinds[] = {
@@ -75,7 +90,10 @@ const Kind kKinds[] = {
     {"XtermTrueColour", [] { return fromTerminfo("xterm-256color", PaletteChoice::pc, "truecolor", "UTF-8"); },
      modelOf(true, false, true, readTerminfo("xterm-256color")), false},
     {"GnuScreen", [] { return fromTerminfo("screen", PaletteChoice::pc, nullptr, "UTF-8"); },
-     modelOf(false, true, true, readTerminfo("screen")), false},
+     modelOf(false, false, true, readTerminfo("screen")), false},
+    {"XtermInsideGnuScreen",
+     [] { return fromTerminfo("xterm-256color", PaletteChoice::pc, "truecolor", "UTF-8", true); },
+     modelOf(false, false, true, xtermInsideScreen()), false},
     {"Tmux256", [] { return fromTerminfo("tmux-256color", PaletteChoice::pc, nullptr, "UTF-8"); },
      modelOf(false, false, true, readTerminfo("tmux-256color")), false},
     {"LinuxConsole", [] { return fromTerminfo("linux", PaletteChoice::pc, nullptr, "UTF-8"); },
@@ -83,11 +101,15 @@ const Kind kKinds[] = {
     {"XtermInCLocale", [] { return fromTerminfo("xterm-256color", PaletteChoice::pc, nullptr, kAscii); },
      modelOf(true, false, false, readTerminfo("xterm-256color")), false},
     {"ScreenInLatin1", [] { return fromTerminfo("screen", PaletteChoice::pc, nullptr, "ISO-8859-1"); },
-     modelOf(false, true, false, readTerminfo("screen")), false},
+     modelOf(false, false, false, readTerminfo("screen")), false},
     {"LinuxInLatin9", [] { return fromTerminfo("linux", PaletteChoice::pc, nullptr, "ISO-8859-15"); },
      modelOf(true, true, false, readTerminfo("linux")), false},
     {"Vt100InCLocale", [] { return fromTerminfo("vt100", PaletteChoice::pc, nullptr, kAscii); },
-     modelOf(false, true, false, readTerminfo("vt100")), false},
+     modelOf(false, false, false, readTerminfo("vt100")), false},
+    {"XtermMono", [] { return fromTerminfo("xterm-mono", PaletteChoice::pc, "truecolor", "UTF-8"); },
+     modelOf(false, false, true, readTerminfo("xterm-mono")), false},
+    {"Ansi", [] { return fromTerminfo("ansi", PaletteChoice::pc, nullptr, "UTF-8"); },
+     modelOf(false, true, true, readTerminfo("ansi")), false},
 };
 
 void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
@@ -100,7 +122,20 @@ struct Shown {
     bool lineDrawing;
     int foreground, background;
     bool blink;
+    bool reverse;
 };
+
+// A cell as a kind shows it: in monochrome its look there (its glyph, reverse
+// video for a highlight), else the cell itself.
+struct Expected {
+    Cell cell;
+    bool reverse = false;
+};
+Expected expectedCell(const Cell& want, const TerminalProfile& profile) {
+    if (profile.colours != ColourMode::monochrome) return {want, false};
+    const Cell look = monochromeLook(want);
+    return {Cell{look.ch, 0, look.blink, 0}, look.background != 0};
+}
 
 // Empty when the shown cells and cursor are the screen model in the kind's
 // colours and glyphs; else the first difference.
@@ -108,23 +143,25 @@ std::string difference(const std::function<Shown(int, int)>& shownAt, int cursor
                        const ScreenModel& model, const TerminalProfile& profile) {
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int column = 1; column <= kScreenColumns; ++column) {
-            const Cell& want = model.at(column, row);
+            const Cell& model_ = model.at(column, row);
+            const Expected expected = expectedCell(model_, profile);
+            const Cell& want = expected.cell;
             const Shown got = shownAt(column, row);
-            const int background = expectedColour(want.background, true, profile);
-            const int foreground = expectedColour(want.text, false, profile);
+            const int background = expectedColour(want.background, profile);
+            const int foreground = expectedColour(want.text, profile);
             std::ostringstream where;
-            where << "cell " << column << "," << row << " (cp437 " << int(want.ch) << " text " << int(want.text)
-                  << " on " << int(want.background) << "): ";
+            where << "cell " << column << "," << row << " (cp437 " << int(model_.ch) << " text " << int(model_.text)
+                  << " on " << int(model_.background) << "): ";
             if (got.background != background) {
                 return where.str() + "background " + std::to_string(got.background) + " instead of " +
                        std::to_string(background);
             }
+            if (got.reverse != expected.reverse) return where.str() + "reverse video differs";
             const bool invisible = isBlankGlyph(want.ch) || want.text == want.background;
             if (invisible) {
                 // A glyph in its background's colour: drawn in the foreground
-                // form of that PC colour (black text where black is the
-                // default background).
-                const int hidden = expectedColour(want.background, false, profile);
+                // form of that PC colour.
+                const int hidden = expectedColour(want.background, profile);
                 if (got.ch != U' ' && got.ch != 0xA0 && !(want.text == want.background && got.foreground == hidden)) {
                     return where.str() + "shows a glyph where the cell looks blank";
                 }
@@ -156,7 +193,7 @@ std::string modelDifference(const TerminalModel& terminal, const ScreenModel& mo
     return difference(
         [&](int column, int row) {
             const testing::ModelCell& c = terminal.at(column, row);
-            return Shown{c.ch, c.lineDrawing, terminal.shownForeground(column, row), c.background, c.blink};
+            return Shown{c.ch, c.lineDrawing, terminal.shownForeground(column, row), c.background, c.blink, c.reverse};
         },
         terminal.cursorColumn(), terminal.cursorRow(), model, profile);
 }
@@ -165,7 +202,7 @@ std::string vtermDifference(const VtermScreen& terminal, const ScreenModel& mode
     return difference(
         [&](int column, int row) {
             VtermScreen::Shown s = terminal.at(column, row);
-            return Shown{s.ch, false, s.foreground, s.background, s.blink};
+            return Shown{s.ch, false, s.foreground, s.background, s.blink, false};
         },
         terminal.cursorColumn(), terminal.cursorRow(), model, profile);
 }
@@ -213,8 +250,7 @@ TEST_P(TerminalKinds, RandomWorkShowsTheScreenInTheKindsColoursAndGlyphs) {
         for (unsigned seed = 1; seed <= 12; ++seed) {
             std::mt19937 random(seed);
             ScreenModel model;
-            TerminalRenderer renderer;
-            configureRenderer(renderer, kScreenColumns, kScreenRows, profile);
+            TerminalRenderer renderer(profile, TerminalSize{});
             renderer.setMatchByLook(matchByLook);
             TerminalModel terminal(kind.model);
             VtermScreen vterm;
@@ -245,6 +281,45 @@ TEST_P(TerminalKinds, RandomWorkShowsTheScreenInTheKindsColoursAndGlyphs) {
 INSTANTIATE_TEST_SUITE_P(Kinds, TerminalKinds, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
+// The program's own screens, with a random field on them, on each kind: where
+// there are colours no cell is left in the default background (the frame,
+// the title, the counter and the legend's digits stay black where erases do
+// not take the background, so a light theme cannot turn them white); without
+// colours the five levels are five glyphs and the menu's highlight is in
+// reverse video.
+class KindsProgramScreen : public testing::ProgramTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(KindsProgramScreen, ShowsInTheKindsColoursOnALightTheme) {
+    const Kind& kind = GetParam();
+    const TerminalProfile profile = kind.profile();
+    startUp();
+    runMenuItem(7, {});  // the generator
+    runMenuItem(1, {});  // a step; the first item stays highlighted
+    TerminalRenderer renderer(profile, TerminalSize{});
+    TerminalModel terminal(kind.model);
+    std::string out;
+    renderer.render(console.model(), out);
+    terminal.feed(out);
+    ASSERT_EQ(modelDifference(terminal, console.model(), profile), "");
+    int defaultBackgrounds = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) defaultBackgrounds += terminal.at(column, row).background == -1;
+    }
+    EXPECT_EQ(defaultBackgrounds, profile.colours == ColourMode::monochrome ? kScreenColumns * kScreenRows : 0);
+    if (profile.colours == ColourMode::monochrome) {
+        // The legend: one glyph per level; the highlighted menu item reversed.
+        std::u32string legend;
+        for (int column = 1; column <= 5; ++column) legend.push_back(terminal.at(column, 24).ch);
+        EXPECT_EQ(legend, U" .:o@");
+        EXPECT_TRUE(terminal.at(60, 3).reverse) << "the first item, highlighted";
+        EXPECT_FALSE(terminal.at(60, 5).reverse) << "the second item";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindsProgramScreen,
+                         ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+
 // A whole screen cleared to blue, as the field is, on a terminal whose erases
 // leave the default background: every cell blue all the same.
 TEST(TerminalKindsScreen, ABlueScreenIsBlueWhereErasesDoNotTakeTheBackground) {
@@ -255,8 +330,7 @@ TEST(TerminalKindsScreen, ABlueScreenIsBlueWhereErasesDoNotTakeTheBackground) {
     model.moveCursor(2, 4);
     model.setTextColour(1);
     for (int i = 0; i < 55; ++i) model.writeChar('@');
-    TerminalRenderer renderer;
-    configureRenderer(renderer, kScreenColumns, kScreenRows, profile);
+    TerminalRenderer renderer(profile, TerminalSize{});
     std::string out;
     renderer.render(model, out);
     TerminalModel terminal(modelOf(false, true, true, profile.capabilities));
@@ -281,8 +355,7 @@ TEST(TerminalKindsLinux, ADimColourAfterABrightOneShowsDim) {
     model.writeChar('@');
     model.setTextColour(6);
     model.writeChar('@');
-    TerminalRenderer renderer;
-    configureRenderer(renderer, kScreenColumns, kScreenRows, profile);
+    TerminalRenderer renderer(profile, TerminalSize{});
     std::string out;
     renderer.render(model, out);
     TerminalModel terminal(TerminalModelKind{true, true, true});
@@ -350,35 +423,80 @@ TEST(Terminfo, NoNameOrAnUnknownOneGivesTheXtermCompatibleSet) {
         EXPECT_TRUE(caps.addressable && caps.backgroundErase && caps.eraseCharacters && caps.columnRowMoves);
         EXPECT_FALSE(caps.repeat);
         EXPECT_EQ(caps.colours, 16);
-        EXPECT_EQ(chooseColours(caps, PaletteChoice::pc, nullptr), ColourMode::sixteen);
+        EXPECT_EQ(chooseColours(caps, PaletteChoice::pc, TerminalSetting{}), ColourMode::sixteen);
     }
 }
 
-TEST(Colours, TheModeFollowsTheEntryColortermAndThePalette) {
+// The colour rules, one case a line: the entry (its name, colours and
+// RGB/Tc), where it runs (STY), COLORTERM and the palette asked for.
+TEST(Colours, TheModeFollowsTheEntryWhereItRunsColortermAndThePalette) {
     struct Case {
+        const char* name;
         int colours;
+        bool rgb;
+        bool screenSession;
         PaletteChoice palette;
         const char* colorterm;
         ColourMode expected;
     };
     const Case cases[] = {
-        {256, PaletteChoice::pc, nullptr, ColourMode::palette256},
-        {256, PaletteChoice::pc, "truecolor", ColourMode::direct},
-        {8, PaletteChoice::pc, "24bit", ColourMode::direct},
-        {256, PaletteChoice::pc, "yes", ColourMode::palette256},
-        {256, PaletteChoice::terminal, nullptr, ColourMode::sixteen},
-        {256, PaletteChoice::terminal, "truecolor", ColourMode::sixteen},
-        {16, PaletteChoice::pc, nullptr, ColourMode::sixteen},
-        {8, PaletteChoice::pc, nullptr, ColourMode::eight},
-        {8, PaletteChoice::terminal, nullptr, ColourMode::eight},
-        {-1, PaletteChoice::pc, nullptr, ColourMode::eight},
+        {"xterm-256color", 256, false, false, PaletteChoice::pc, nullptr, ColourMode::palette256},
+        {"xterm-256color", 256, false, false, PaletteChoice::pc, "truecolor", ColourMode::direct},
+        {"ansi", 8, false, false, PaletteChoice::pc, "24bit", ColourMode::direct},
+        {"xterm-256color", 256, false, false, PaletteChoice::pc, "yes", ColourMode::palette256},
+        {"xterm-256color", 256, false, false, PaletteChoice::terminal, nullptr, ColourMode::sixteen},
+        {"xterm-256color", 256, false, false, PaletteChoice::terminal, "truecolor", ColourMode::sixteen},
+        {"xterm", 16, false, false, PaletteChoice::pc, nullptr, ColourMode::sixteen},
+        {"linux", 8, false, false, PaletteChoice::pc, nullptr, ColourMode::eight},
+        {"linux", 8, false, false, PaletteChoice::terminal, nullptr, ColourMode::eight},
+        // No colours, or fewer than 8: monochrome, whatever COLORTERM says.
+        {"vt100", -1, false, false, PaletteChoice::pc, nullptr, ColourMode::monochrome},
+        {"xterm-mono", -1, false, false, PaletteChoice::pc, "truecolor", ColourMode::monochrome},
+        {"odd", 2, false, false, PaletteChoice::terminal, nullptr, ColourMode::monochrome},
+        // GNU screen keeps the outer COLORTERM but shows no 24-bit colour.
+        {"screen", 8, false, false, PaletteChoice::pc, "truecolor", ColourMode::sixteen},
+        {"screen-256color", 256, false, false, PaletteChoice::pc, "truecolor", ColourMode::palette256},
+        {"xterm-256color", 256, false, true, PaletteChoice::pc, "truecolor", ColourMode::palette256},
+        {"xterm-direct", 256, true, true, PaletteChoice::pc, "truecolor", ColourMode::direct},
+        // screen's 8-colour entries: bright colours as SGR 90-97.
+        {"screen", 8, false, true, PaletteChoice::pc, nullptr, ColourMode::sixteen},
+        {"screen.linux", 8, false, true, PaletteChoice::terminal, nullptr, ColourMode::sixteen},
+        {"ansi", 8, false, true, PaletteChoice::pc, nullptr, ColourMode::eight},
     };
     for (const Case& c : cases) {
         TerminalCapabilities caps;
+        caps.name = c.name;
         caps.colours = c.colours;
-        EXPECT_EQ(chooseColours(caps, c.palette, c.colorterm), c.expected)
-            << c.colours << " colours, COLORTERM " << (c.colorterm ? c.colorterm : "unset");
+        caps.directColour = c.rgb;
+        TerminalSetting setting;
+        setting.colorterm = c.colorterm;
+        setting.screenSession = c.screenSession;
+        EXPECT_EQ(chooseColours(caps, c.palette, setting), c.expected)
+            << c.name << ", " << c.colours << " colours, STY " << (c.screenSession ? "set" : "unset")
+            << ", COLORTERM " << (c.colorterm ? c.colorterm : "unset");
     }
+}
+
+// Inside GNU screen an entry that claims xterm gets screen's own set; outside
+// it, or for other entries, the entry stands.
+TEST(Colours, InsideScreenAnXtermEntryLosesRepAndBce) {
+    TerminalSetting inScreen;
+    inScreen.screenSession = true;
+    const TerminalCapabilities xterm = readTerminfo("xterm-256color");
+    ASSERT_TRUE(xterm.repeat && xterm.backgroundErase);
+    const TerminalCapabilities inside = asTheTerminalActs(xterm, inScreen);
+    EXPECT_FALSE(inside.repeat);
+    EXPECT_FALSE(inside.backgroundErase);
+    EXPECT_TRUE(inside.eraseCharacters && inside.columnRowMoves);
+    const TerminalCapabilities outside = asTheTerminalActs(xterm, TerminalSetting{});
+    EXPECT_TRUE(outside.repeat && outside.backgroundErase);
+    const TerminalCapabilities linux = asTheTerminalActs(readTerminfo("linux"), inScreen);
+    EXPECT_TRUE(linux.backgroundErase);
+    EXPECT_TRUE(insideMultiplexer(readTerminfo("tmux-256color"), TerminalSetting{}));
+    TerminalSetting inTmux;
+    inTmux.tmuxSession = true;
+    EXPECT_TRUE(insideMultiplexer(xterm, inTmux));
+    EXPECT_FALSE(insideMultiplexer(xterm, TerminalSetting{}));
 }
 
 // Each 256-colour entry is the nearest of the cube and the grey ramp to the
@@ -425,14 +543,20 @@ TEST(Colours, PenChangesInEachMode) {
         const char* bytes;
     };
     const Case cases[] = {
-        {{ColourMode::sixteen, false}, true, dimGrey, white, "\x1b[97m"},
-        {{ColourMode::eight, false}, true, dimGrey, white, "\x1b[1m"},
-        {{ColourMode::eight, false}, true, white, dimGrey, "\x1b[22m"},
-        {{ColourMode::eight, false}, false, dimGrey, white, "\x1b[0;1;37;44m"},
-        {{ColourMode::palette256, false}, true, white, brownBack, "\x1b[48;5;130m"},
-        {{ColourMode::direct, false}, true, white, brownBack, "\x1b[48;2;170;85;0m"},
-        {{ColourMode::sixteen, true}, true, white, Cell{' ', 15, false, 0}, "\x1b[49m"},
-        {{ColourMode::palette256, true}, false, white, Cell{' ', 7, false, 0}, "\x1b[0;38;5;248;49m"},
+        {{ColourMode::sixteen}, true, dimGrey, white, "\x1b[97m"},
+        {{ColourMode::eight}, true, dimGrey, white, "\x1b[1m"},
+        {{ColourMode::eight}, true, white, dimGrey, "\x1b[22m"},
+        {{ColourMode::eight}, false, dimGrey, white, "\x1b[0;1;37;44m"},
+        {{ColourMode::palette256}, true, white, brownBack, "\x1b[48;5;130m"},
+        {{ColourMode::direct}, true, white, brownBack, "\x1b[48;2;170;85;0m"},
+        // Black is a colour, never the default background.
+        {{ColourMode::sixteen}, true, white, Cell{' ', 15, false, 0}, "\x1b[40m"},
+        {{ColourMode::palette256}, false, white, Cell{' ', 7, false, 0}, "\x1b[0;38;5;248;48;5;16m"},
+        {{ColourMode::direct}, true, white, Cell{' ', 15, false, 0}, "\x1b[48;2;0;0;0m"},
+        // Monochrome: reverse video for a background other than 0, no colour.
+        {{ColourMode::monochrome}, true, Cell{' ', 7, false, 0}, Cell{' ', 0, false, 7}, "\x1b[7m"},
+        {{ColourMode::monochrome}, true, Cell{' ', 0, false, 7}, Cell{' ', 7, true, 0}, "\x1b[5;27m"},
+        {{ColourMode::monochrome}, false, white, Cell{' ', 7, false, 0}, "\x1b[0m"},
     };
     for (const Case& c : cases) {
         PenChange change(c.known, c.from, c.to, c.style);

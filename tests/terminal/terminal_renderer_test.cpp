@@ -12,7 +12,6 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "terminal/terminal_clip.h"
 #include "program/main_program.h"
 #include "support/program_fixture.h"
 #include "support/vterm_screen.h"
@@ -71,11 +70,10 @@ TEST(TerminalRenderer, InvalidateRepaintsEverything) {
 // The kinds of terminal the renderer is told of.
 struct Mode {
     const char* name;
-    int rows;          // of the terminal; 0: no size given (the clipped case)
+    int rows;  // of the terminal
     bool matchByLook;
 };
 constexpr Mode kModes[] = {
-    {"NoSizeGiven", 0, false},
     {"Exact80x25", 25, false},
     {"ByLook80x25", 25, true},
     {"Exact80x30", 30, false},
@@ -89,8 +87,8 @@ constexpr Mode kModes[] = {
 class RenderCheck {
 public:
     explicit RenderCheck(const Mode& mode)
-        : mode_(mode), terminal_(kScreenColumns, mode.rows == 0 ? kScreenRows : mode.rows) {
-        if (mode.rows != 0) renderer_.setTerminalSize(kScreenColumns, mode.rows);
+        : mode_(mode), renderer_(TerminalProfile{}, TerminalSize{kScreenColumns, mode.rows}),
+          terminal_(kScreenColumns, mode.rows) {
         renderer_.setMatchByLook(mode.matchByLook);
     }
 
@@ -244,17 +242,14 @@ std::string differenceInView(const VtermScreen& terminal, const ScreenModel& mod
     return cursorRight ? "" : "the cursor";
 }
 
-// A terminal smaller than the screen gets the output through the clip, as
-// the device sends it: the renderer, told the size, must send only what the
-// clip follows (never a scroll), whatever the model did.
-TEST(TerminalRenderer, ThroughTheClipASmallTerminalShowsTheTopLeft) {
+// A terminal smaller than the screen: the renderer, told the size, paints
+// only what falls inside it and never scrolls it, whatever the model did.
+TEST(TerminalRenderer, ASmallTerminalShowsTheTopLeftWhenPagesScroll) {
     for (auto [columns, rows] : {std::pair{60, 20}, {80, 24}, {79, 25}}) {
         VtermScreen terminal(columns, rows);
         ScreenModel model;
-        TerminalRenderer renderer;
-        renderer.setTerminalSize(columns, rows);
-        TerminalClip clip;
-        clip.setSize(columns, rows);
+        TerminalRenderer renderer(TerminalProfile{}, TerminalSize{columns, rows});
+        renderer.setMatchByLook(false);
         std::mt19937 random(static_cast<unsigned>(columns * 100 + rows));
         for (int update = 0; update < 60; ++update) {
             // Every third update turns a page, which the terminal would scroll.
@@ -265,7 +260,6 @@ TEST(TerminalRenderer, ThroughTheClipASmallTerminalShowsTheTopLeft) {
             }
             std::string out;
             renderer.render(model, out);
-            clip.apply(out);
             terminal.feed(out);
             ASSERT_EQ(differenceInView(terminal, model, columns, rows), "")
                 << columns << " x " << rows << ", update " << update;
@@ -301,16 +295,14 @@ TEST_P(RendererModes, APageThatScrollsIsScrolledOnAWholeTerminal) {
     std::string turn = check.update();
     EXPECT_EQ(check.disagreement(), "");
     bool scrolled = turn.find(std::string(10, '\n')) != std::string::npos;
-    EXPECT_EQ(scrolled, mode.rows != 0) << "the terminal scrolls exactly when it is known to be whole";
+    EXPECT_TRUE(scrolled) << "a whole terminal scrolls";
     bool region = turn.find("\x1b[1;25r") != std::string::npos;
     EXPECT_EQ(region, mode.rows > kScreenRows) << "a scroll region only on a taller terminal";
     if (region) {
         EXPECT_NE(turn.find("\x1b[r"), std::string::npos) << "the region is given back";
     }
-    if (mode.rows != 0) {
-        // The fifteen rows that moved up are not sent again.
-        EXPECT_LT(turn.size(), 10u * 60);
-    }
+    // The fifteen rows that moved up are not sent again.
+    EXPECT_LT(turn.size(), 10u * 60);
 }
 
 TEST_P(RendererModes, ScrolledInRowsTakeTheBackgroundInForce) {
@@ -410,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(All, RendererSmallChanges, ::testing::ValuesIn(kSmallCh
 
 TEST_P(RendererSmallChanges, TakeTheShortWay) {
     const SmallChange& small = GetParam();
-    for (const Mode& mode : {kModes[1], kModes[2]}) {
+    for (const Mode& mode : {kModes[0], kModes[1]}) {
         RenderCheck check(mode);
         small.before(check.model);
         check.update();

@@ -1,8 +1,7 @@
-// The renderer's output through the clip, fed into a terminal emulator smaller
-// than the screen, must show exactly the screen's top left after every
-// update, however the updates fall.
-#include "terminal/terminal_clip.h"
-
+// The renderer on a terminal smaller than the screen: its output, fed into a
+// terminal emulator of that size, must show exactly the screen's top left
+// after every update, however the updates fall, and it never writes past the
+// window's edges.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,7 +9,6 @@
 #include <sstream>
 
 #include "console/cp437.h"
-#include "terminal/terminal_device.h"
 #include "terminal/terminal_renderer.h"
 #include "support/vterm_screen.h"
 
@@ -49,7 +47,7 @@ std::string differenceInView(const VtermScreen& terminal, const ScreenModel& mod
 // Letters and blanks in random colours, in runs written where the cursor
 // lands so that some wrap onto the next row; now and then the screen is
 // cleared or scrolled, as the help viewer scrolls it, so the renderer's erases
-// and its repaint after a scroll go through the clip too.
+// and its repaint after a scroll are clipped too.
 void scribble(ScreenModel& model, std::mt19937& random, int writes) {
     switch (random() % 6) {
         case 0: model.clear(); break;
@@ -76,41 +74,43 @@ struct Size {
 };
 void PrintTo(const Size& size, std::ostream* out) { *out << size.columns << " x " << size.rows; }
 
-class TerminalClipSizes : public ::testing::TestWithParam<Size> {};
+class SmallWindows : public ::testing::TestWithParam<Size> {};
 
-TEST_P(TerminalClipSizes, ShowsTheTopLeftAfterEveryUpdate) {
+TEST_P(SmallWindows, ShowTheTopLeftAfterEveryUpdate) {
     const auto [columns, rows] = GetParam();
     VtermScreen terminal(columns, rows);
     ScreenModel model;
-    TerminalRenderer renderer;
-    configureRenderer(renderer, columns, rows);
-    TerminalClip clip;
-    clip.setSize(columns, rows);
+    TerminalRenderer renderer(TerminalProfile{}, TerminalSize{columns, rows});
     std::mt19937 random(columns * 100 + rows);
     for (int update = 0; update < 30; ++update) {
         scribble(model, random, update == 0 ? 200 : 1 + update % 7);
         std::string out;
         renderer.render(model, out);
-        clip.apply(out);
         terminal.feed(out);
         ASSERT_EQ(differenceInView(terminal, model, columns, rows), "") << "after update " << update;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Small, TerminalClipSizes,
+INSTANTIATE_TEST_SUITE_P(Small, SmallWindows,
                          ::testing::Values(Size{60, 20}, Size{79, 25}, Size{80, 24}, Size{1, 1}, Size{33, 7}),
                          [](const auto& info) {
                              return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
                          });
 
-TEST(TerminalClip, PassesOutputUnchangedAtFullSize) {
-    TerminalClip clip;
-    clip.setSize(80, 25);
-    std::string bytes = "\x1b[2J\x1b[0;37;40mabc\x1b[5C\xe2\x96\x92";
-    std::string copy = bytes;
-    clip.apply(copy);
-    EXPECT_FALSE(clip.active());
-    EXPECT_EQ(copy, bytes);
+// A window of the screen's size or larger gets the same bytes as the screen
+// itself: nothing is clipped.
+TEST(SmallWindowsNot, AWindowOfTheScreensSizeOrWiderIsNotClipped) {
+    std::mt19937 random(7);
+    ScreenModel model;
+    scribble(model, random, 200);
+    std::string whole;
+    TerminalRenderer(TerminalProfile{}, TerminalSize{}).render(model, whole);
+    for (Size size : {Size{80, 25}, Size{120, 25}}) {
+        ScreenModel again = model;
+        std::string out;
+        TerminalRenderer(TerminalProfile{}, TerminalSize{size.columns, size.rows}).render(again, out);
+        EXPECT_EQ(out, whole) << size.columns << " x " << size.rows;
+    }
 }
 
 }  // namespace

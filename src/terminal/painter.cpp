@@ -1,0 +1,440 @@
+#include "terminal/painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "terminal/control_sequence.h"
+#include "terminal/monochrome_look.h"
+
+namespace zentilo {
+namespace {
+
+constexpr std::uint8_t kNoBreakSpace = 255;  // shows as U+00A0
+
+int cellIndex(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
+
+bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
+
+}  // namespace
+
+OutputStyle::OutputStyle(const TerminalProfile& profile) {
+    const TerminalCapabilities& capabilities = profile.capabilities;
+    pen = PenStyle{profile.colours};
+    moves = MoveSet{capabilities.columnRowMoves, capabilities.relativeMoves};
+    eraseCharacters = capabilities.eraseCharacters;
+    backgroundErase = capabilities.backgroundErase;
+    repeat = capabilities.repeat;
+    glyphs = profile.glyphs;
+    for (const OutGlyph& glyph : profile.glyphs.glyphs) hasLineDrawing |= glyph.lineDrawing;
+    enableLineDrawing = capabilities.enableLineDrawing;
+    lineDrawingOn = capabilities.lineDrawingOn;
+    lineDrawingOff = capabilities.lineDrawingOff;
+}
+
+void Painter::prepareLineDrawing() {
+    if (!style_.hasLineDrawing) return;
+    *out_ += style_.enableLineDrawing;
+    *out_ += style_.lineDrawingOff;
+    picture_.lineDrawing = false;
+}
+
+void Painter::resetScrollRegion() {
+    *out_ += "\x1b[r";
+    forgetCursor();  // it goes home
+}
+
+// An erase leaves no blink behind on some terminals and blinking blanks on
+// others, so it is done without: blinking blanks are written afterwards.
+void Painter::eraseAll(const Cell& blank) {
+    Cell pen = erasePen(blank);
+    setPen(pen);
+    *out_ += "\x1b[2J";
+    picture_.cells.fill(erasedCell(pen));
+}
+
+// The new rows are erased by the terminal in the colours in force.
+void Painter::scroll(int lines, const Cell& blank) {
+    if (options_.scrollRegion) {
+        *out_ += "\x1b[1;25r";
+        forgetCursor();
+    }
+    moveTo(picture_.column != 0 ? picture_.column : 1, kScreenRows);
+    Cell pen = erasePen(blank);
+    setPen(pen);
+    out_->append(static_cast<std::size_t>(lines), '\n');
+    if (options_.scrollRegion) resetScrollRegion();
+    auto& cells = picture_.cells;
+    std::memmove(cells.data(), cells.data() + lines * kScreenColumns,
+                 sizeof(Cell) * static_cast<std::size_t>((kScreenRows - lines) * kScreenColumns));
+    std::fill(cells.end() - lines * kScreenColumns, cells.end(), erasedCell(pen));
+}
+
+void Painter::paint(const ScreenModel& model) {
+    for (int row = 1; row <= options_.rows; ++row) {
+        const Cell* wanted = &model.at(1, row);
+        if (style_.monochrome()) {
+            for (int column = 0; column < kScreenColumns; ++column) lookRow_[column] = monochromeLook(wanted[column]);
+            wanted = lookRow_.data();
+        }
+        paintRow(wanted, row);
+    }
+    // The cursor as near to the screen's as the window allows.
+    moveTo(std::min(model.cursorColumn(), options_.columns), std::min(model.cursorRow(), options_.rows));
+    // Whatever writes next (the program's last words, the shell) writes in
+    // the normal set.
+    setLineDrawing(false);
+}
+
+// When cells match by their look: those whose text colour does not show,
+// blanks and glyphs in their own background colour, all look the same.
+bool Painter::looksBlank(const Cell& cell) const {
+    return options_.matchByLook && (isBlank(cell) || cell.text == cell.background);
+}
+
+bool Painter::sameLook(const Cell& shown, const Cell& wanted) const {
+    if (std::memcmp(&shown, &wanted, sizeof(Cell)) == 0) return true;
+    if (!options_.matchByLook || shown.background != wanted.background || shown.blink != wanted.blink) {
+        return false;
+    }
+    bool shownBlank = looksBlank(shown);
+    bool wantedBlank = looksBlank(wanted);
+    if (shownBlank || wantedBlank) return shownBlank && wantedBlank;
+    return shown.ch == wanted.ch && (shown.text == wanted.text || wanted.ch == kNoBreakSpace);
+}
+
+// The colours a cell is written in, from the colours in force: a cell that
+// shows no text colour keeps the one there is.
+Cell Painter::penFor(const Cell& cell, bool known, const Cell& pen) const {
+    Cell wanted = cell;
+    wanted.ch = ' ';
+    if (known && options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace)) wanted.text = pen.text;
+    return wanted;
+}
+
+// The colours an erase is done in to leave the blank: its own, or when only
+// looks count, its background with the text colour in force. A monochrome
+// terminal erases in normal video, never in reverse.
+Cell Painter::erasePen(const Cell& blank) const {
+    if (style_.monochrome()) return monochromeLook(Cell{});
+    Cell pen = blank;
+    pen.ch = ' ';
+    pen.blink = false;
+    if (options_.matchByLook && picture_.penKnown) pen.text = picture_.pen.text;
+    return pen;
+}
+
+// What an erase in the pen leaves: the pen's background where erases take
+// it (bce), and in monochrome the normal video, which is the default; else
+// the terminal's default background, whatever colour that is.
+Cell Painter::erasedCell(const Cell& pen) const {
+    Cell erased = pen;
+    erased.ch = ' ';
+    if (!style_.backgroundErase && !style_.monochrome()) erased.background = kDefaultBackground;
+    return erased;
+}
+
+// Cells an erase in the first one's colours leaves as they should be.
+bool Painter::erasesAlike(const Cell& first, const Cell& next) const {
+    return isBlank(next) && !next.blink && next.background == first.background &&
+           (options_.matchByLook || next.text == first.text);
+}
+
+int Painter::penChangeLength(bool known, const Cell& from, const Cell& to) const {
+    return PenChange(known, from, to, style_.pen).length();
+}
+
+int Painter::glyphLength(const Cell& cell) const {
+    return looksBlank(cell) ? 1 : style_.glyphs.glyphs[cell.ch].length;
+}
+
+// A row is written left to right, or one colour at a time when the colour
+// changes saved pay for the extra moves: whichever is shorter.
+void Painter::paintRow(const Cell* wanted, int row) {
+    const Cell* shown = &picture_.cells[cellIndex(1, row)];
+    if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return;
+    pending_ = ColumnSet{};
+    for (int column = 1; column <= options_.columns; ++column) {
+        if (!sameLook(shown[column - 1], wanted[column - 1])) pending_.add(column);
+    }
+    if (nextChange(1) > options_.columns) return;
+    std::string* output = out_;
+    const RowState start = saveRow(row);
+    std::string& inOrder = trials_[0];
+    inOrder.clear();
+    out_ = &inOrder;
+    const int changesBefore = penChanges_;
+    paintPass(wanted, row, nullptr);
+    if (penChanges_ - changesBefore <= 1) {
+        // One colour or none: by colour would be the same or longer.
+        out_ = output;
+        *out_ += inOrder;
+        return;
+    }
+    const RowState afterInOrder = saveRow(row);
+
+    restoreRow(row, start);
+    std::string& byColour = trials_[1];
+    byColour.clear();
+    out_ = &byColour;
+    bool done = false;
+    while (byColour.size() < inOrder.size()) {
+        std::optional<Cell> pen = nextPassPen(wanted);
+        if (!pen) {
+            done = true;
+            break;
+        }
+        paintPass(wanted, row, &*pen);
+    }
+    out_ = output;
+    if (done && byColour.size() < inOrder.size()) {
+        *out_ += byColour;
+    } else {
+        restoreRow(row, afterInOrder);
+        *out_ += inOrder;
+    }
+}
+
+// Writes the row's changed cells that take the pass's colours (all of them
+// when there is no pass), left to right.
+void Painter::paintPass(const Cell* wanted, int row, const Cell* pass) {
+    int column = nextChange(1);
+    while (column <= options_.columns) {
+        if (pass == nullptr || takesPen(wanted[column - 1], *pass)) {
+            if (!eraseRun(wanted, row, column)) {
+                reach(wanted, row, column);
+                writeCell(wanted[column - 1], column, row);
+                column = style_.repeat ? repeatRun(wanted, row, column) : column + 1;
+            }
+        } else {
+            ++column;
+        }
+        column = nextChange(column);
+    }
+}
+
+// The colours of the next pass: those in force while a changed cell still
+// takes them, else those of the first changed cell; none when no cell of the
+// row is left to change.
+std::optional<Cell> Painter::nextPassPen(const Cell* wanted) const {
+    int first = nextChange(1);
+    if (first > options_.columns) return std::nullopt;
+    if (picture_.penKnown) {
+        for (int column = first; column <= options_.columns; column = nextChange(column + 1)) {
+            if (takesPen(wanted[column - 1], picture_.pen)) return picture_.pen;
+        }
+    }
+    return penFor(wanted[first - 1], picture_.penKnown, picture_.pen);
+}
+
+// The cell can be written in these colours.
+bool Painter::takesPen(const Cell& cell, const Cell& pen) const {
+    if (cell.blink != pen.blink || cell.background != pen.background) return false;
+    return pen.text == penFor(cell, true, pen).text;
+}
+
+Painter::RowState Painter::saveRow(int row) const {
+    RowState state{{}, picture_.column, picture_.row, picture_.penKnown, picture_.pen, picture_.lineDrawing, pending_};
+    std::memcpy(state.cells.data(), &picture_.cells[cellIndex(1, row)], sizeof state.cells);
+    return state;
+}
+
+void Painter::restoreRow(int row, const RowState& state) {
+    std::memcpy(&picture_.cells[cellIndex(1, row)], state.cells.data(), sizeof state.cells);
+    picture_.column = state.column;
+    picture_.row = state.row;
+    picture_.penKnown = state.penKnown;
+    picture_.pen = state.pen;
+    picture_.lineDrawing = state.lineDrawing;
+    pending_ = state.pending;
+}
+
+// A run of changed blanks is erased when that is shorter than writing it: to
+// the end of the row (EL), or as many cells as needed (ECH). Erasing the
+// unchanged blanks among them changes nothing that shows. Where an erase
+// would not leave the run's background (no bce: the terminal's default, which
+// a light theme shows white) the run is written.
+bool Painter::eraseRun(const Cell* wanted, int row, int& column) {
+    const Cell& first = wanted[column - 1];
+    if (!isBlank(first) || first.blink) return false;
+    const Cell pen = erasePen(first);
+    if (erasedCell(pen).background != first.background) return false;
+    int end = column;
+    int lastChange = column;
+    while (end < options_.columns && erasesAlike(first, wanted[end])) {
+        ++end;
+        if (pending_.contains(end)) lastChange = end;
+    }
+    int move = planMove(column, row).length;
+    int prefix = move + penChangeLength(picture_.penKnown, picture_.pen, pen);
+    int writing = prefix + (lastChange - column + 1);
+    bool toRowEnd = end == options_.columns;
+    if (!toRowEnd && !style_.eraseCharacters) return false;
+    int count = lastChange - column + 1;
+    // After an ECH the cursor stays where it was: about one byte more to move
+    // on past the erased cells.
+    int erasing = prefix + (toRowEnd ? 3 : 3 + digitCount(count) + 1);
+    if (erasing >= writing) return false;
+    moveTo(column, row);
+    setPen(pen);
+    int erasedTo = toRowEnd ? options_.columns : lastChange;
+    if (toRowEnd) {
+        *out_ += "\x1b[K";
+    } else {
+        appendCsi(*out_, count, 'X');
+    }
+    for (int c = column; c <= erasedTo; ++c) {
+        Cell& erased = picture_.cells[cellIndex(c, row)];
+        erased = erasedCell(pen);
+        erased.ch = wanted[c - 1].ch;  // 0 and 32 both show as a blank
+        pending_.remove(c);
+    }
+    column = erasedTo + 1;
+    return true;
+}
+
+// Brings the cursor to the cell: by a move, or on the same row by rewriting
+// the unchanged cells before it when that is shorter, counting the colour
+// changes either way needs.
+void Painter::reach(const Cell* wanted, int row, int column) {
+    const CursorMove move = planMove(column, row);
+    if (move.length == 0) return;
+    const int from = picture_.column;
+    if (picture_.row == row && from != 0 && from < column) {
+        const Cell target = penFor(wanted[column - 1], picture_.penKnown, picture_.pen);
+        const int moving = move.length + penChangeLength(picture_.penKnown, picture_.pen, target);
+        // Every rewritten cell costs a byte at least.
+        if (column - from < moving && rewritingLength(wanted, from, column) < moving) {
+            for (int c = from; c < column; ++c) writeCell(wanted[c - 1], c, row);
+            return;
+        }
+    }
+    emitMove(move, column, row);
+}
+
+// The bytes of writing the cells from one column up to another and then
+// setting the colours for the second, from the colours in force.
+int Painter::rewritingLength(const Cell* wanted, int from, int to) const {
+    bool known = picture_.penKnown;
+    Cell pen = picture_.pen;
+    int length = 0;
+    for (int c = from; c < to; ++c) {
+        Cell next = penFor(wanted[c - 1], known, pen);
+        length += penChangeLength(known, pen, next) + glyphLength(wanted[c - 1]);
+        pen = next;
+        known = true;
+    }
+    return length + penChangeLength(known, pen, penFor(wanted[to - 1], known, pen));
+}
+
+void Painter::writeCell(const Cell& cell, int column, int row) {
+    Cell pen = penFor(cell, picture_.penKnown, picture_.pen);
+    setPen(pen);
+    Cell shown = pen;
+    if (looksBlank(cell)) {
+        setLineDrawing(false);
+        out_->push_back(' ');
+    } else {
+        const OutGlyph& glyph = style_.glyphs.glyphs[cell.ch];
+        setLineDrawing(glyph.lineDrawing);
+        if (glyph.length == 1) {
+            out_->push_back(glyph.bytes[0]);
+        } else {
+            out_->append(glyph.bytes, glyph.length);
+        }
+        shown.ch = cell.ch;
+    }
+    picture_.cells[cellIndex(column, row)] = shown;
+    pending_.remove(column);
+    // In the window's last column the terminal waits to wrap.
+    if (column == options_.columns) {
+        forgetCursor();
+    } else {
+        picture_.column = column + 1;
+    }
+}
+
+// The cell just written is repeated (REP) over the cells after it that show
+// the same, up to the last of them still to be sent, when that is shorter
+// than writing them. Returns the column after the cells done. Only a glyph of
+// one byte is repeated: some terminals whose description has rep (tmux under
+// TERM=xterm-256color among them) repeat nothing after a character of several
+// UTF-8 bytes. A repeat never goes past the window's edge, where it would
+// wrap.
+int Painter::repeatRun(const Cell* wanted, int row, int column) {
+    const int last = options_.columns;
+    if (column >= last) return column + 1;
+    const Cell& written = wanted[column - 1];
+    if (glyphLength(written) != 1) return column + 1;
+    const Cell pen = picture_.pen;
+    const bool blank = looksBlank(written);
+    int end = column;
+    int lastChange = column;
+    while (end < last) {
+        const Cell& next = wanted[end];
+        if (!takesPen(next, pen) || looksBlank(next) != blank || (!blank && next.ch != written.ch)) break;
+        ++end;
+        if (pending_.contains(end)) lastChange = end;
+    }
+    const int count = lastChange - column;
+    if (count < 1 || csiLength(count) >= count) return column + 1;
+    appendCsi(*out_, count, 'b');
+    const Cell shown = picture_.cells[cellIndex(column, row)];
+    for (int c = column + 1; c <= lastChange; ++c) {
+        picture_.cells[cellIndex(c, row)] = shown;
+        pending_.remove(c);
+    }
+    // After a REP that ends one short of the last column libvterm (and the
+    // terminals built on it) writes the next glyph on the next row: a move to
+    // the last column first puts it right.
+    if (lastChange >= last - 1) {
+        forgetCursor();
+    } else {
+        picture_.column = lastChange + 1;
+    }
+    return lastChange + 1;
+}
+
+void Painter::setLineDrawing(bool on) {
+    if (picture_.lineDrawing == on) return;
+    *out_ += on ? style_.lineDrawingOn : style_.lineDrawingOff;
+    picture_.lineDrawing = on;
+}
+
+// The shortest move from where the cursor is, or an absolute one when that
+// is not known.
+CursorMove Painter::planMove(int column, int row) const {
+    CursorMove move;
+    if (picture_.column == column && picture_.row == row) return move;
+    move.absolute = true;
+    move.length = cursorPositionLength(column, row);
+    if (picture_.column != 0 && picture_.row != 0) {
+        MovePart vertical = verticalPart(picture_.row, row, style_.moves);
+        MovePart horizontal = horizontalPart(picture_.column, column, style_.moves);
+        if (vertical.length + horizontal.length < move.length) {
+            move = {false, vertical, horizontal, vertical.length + horizontal.length};
+        }
+    }
+    return move;
+}
+
+void Painter::emitMove(const CursorMove& move, int column, int row) {
+    if (move.absolute) {
+        appendCursorPosition(*out_, column, row);
+    } else {
+        appendPart(*out_, move.vertical);
+        appendPart(*out_, move.horizontal);
+    }
+    picture_.column = column;
+    picture_.row = row;
+}
+
+void Painter::setPen(const Cell& pen) {
+    std::size_t before = out_->size();
+    PenChange(picture_.penKnown, picture_.pen, pen, style_.pen).appendTo(*out_);
+    if (out_->size() != before) ++penChanges_;
+    picture_.pen = pen;
+    picture_.pen.ch = ' ';
+    picture_.penKnown = true;
+}
+
+}  // namespace zentilo
