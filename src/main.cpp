@@ -76,6 +76,10 @@ int runOnTerminal(zentilo::PaletteChoice palette) {
     Console console(device);
     Game game;
     FileCalls files;
+    // A file operation that waits (for the save directory's lock) or runs
+    // long (a large help text) still ends on Ctrl-C or an end signal, as a
+    // wait for a key does.
+    files.setCancelCheck([&console] { console.keyWaiting(); });
     int status = runProgram(game, console, files);
     console.flush();
     session.restore();

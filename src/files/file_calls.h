@@ -4,15 +4,19 @@
 // hands it to every file operation; tests hand in their own to make a given
 // call fail with a given errno, as the system would for a full disk, a
 // read-only file or a permission that root ignores.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 
 namespace zentilo {
 
-// Each call behaves as its POSIX namesake: -1 and errno on failure. The
-// class itself is the system's calls; it holds no state.
+// Each call behaves as its POSIX namesake: -1 (or null) and errno on
+// failure. Beside the calls the set holds one thing of the program's: how a
+// file operation asks whether the program is ending.
 class FileCalls {
 public:
     virtual ~FileCalls() = default;
@@ -28,10 +32,47 @@ public:
     virtual int link(const char* from, const char* to);
     virtual int stat(const char* path, struct stat* info);
     virtual int lstat(const char* path, struct stat* info);
+    virtual int fstat(int fd, struct stat* info);
     virtual ssize_t readlink(const char* path, char* buffer, std::size_t size);
     // As access(2), but for the effective user and group, whose permissions
     // the other calls meet.
     virtual int access(const char* path, int mode);
+    virtual int flock(int fd, int operation);
+    virtual DIR* opendir(const char* path);
+    // Null at the end with errno unchanged, null with errno set on failure.
+    virtual struct dirent* readdir(DIR* directory);
+    virtual int closedir(DIR* directory);
+
+    // The program's check whether it is ending (Ctrl-C, an end signal): it
+    // throws to end the program, and returns when the program goes on. A
+    // file operation makes it where it would otherwise go on regardless:
+    // before it retries a call a signal interrupted, and every few
+    // milliseconds of a long read. Without one set, nothing ends a file
+    // operation.
+    void setCancelCheck(std::function<void()> check) { cancelCheck_ = std::move(check); }
+    // Runs the check, unless it is held.
+    void checkCancel();
+    // Runs the check when the last one was long enough ago: for a loop that
+    // may run for seconds.
+    void pollCancel();
+
+    // Holds the check off while it lives: for the steps that must run to
+    // their end once begun, as the renames that put a set in place.
+    class CancelHold {
+    public:
+        explicit CancelHold(FileCalls& calls) : calls_(calls) { ++calls_.cancelHolds_; }
+        ~CancelHold() { --calls_.cancelHolds_; }
+        CancelHold(const CancelHold&) = delete;
+        CancelHold& operator=(const CancelHold&) = delete;
+
+    private:
+        FileCalls& calls_;
+    };
+
+private:
+    std::function<void()> cancelCheck_;
+    int cancelHolds_ = 0;
+    std::chrono::steady_clock::time_point lastPoll_{};
 };
 
 }  // namespace zentilo

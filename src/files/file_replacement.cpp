@@ -8,18 +8,20 @@
 #include <cerrno>
 #include <csignal>
 #include <deque>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "files/directory_lock.h"
 #include "files/file_calls.h"
+#include "files/interrupted_call.h"
 #include "files/io_failure.h"
+#include "files/link_target.h"
 #include "files/raw_file.h"
+#include "files/replacement_leftovers.h"
 
 namespace zentilo {
 namespace {
-
-// As many links as the system itself follows before it gives ELOOP.
-constexpr int kMaxLinkHops = 40;
 
 struct StagedFile {
     StagedFile(FileCalls& calls, const Replacement& replacement)
@@ -29,70 +31,19 @@ struct StagedFile {
     std::string path;  // where the bytes go: the file itself, or the end of its links
     bool exists = false;
     struct stat old{};  // when it exists
-    std::string temporary;
-    bool temporaryMade = false;
-    std::string kept;  // a hard link to the old file while the new set goes in
-    bool keptMade = false;
     RawFile out;
 
     void stopOn(IoErrorCode code, std::uint16_t step) const { stopOnIoError(code, {target->fileId, step}); }
 };
 
-// Removes the temporaries not yet renamed and the kept links of the old
-// files; runs whether the save ends or a stop unwinds through it.
-struct StagingCleanup {
-    FileCalls& calls;
-    std::vector<StagedFile>& files;
-    ~StagingCleanup() {
-        for (StagedFile& file : files) {
-            if (file.temporaryMade) {
-                file.out = RawFile(calls);
-                calls.unlink(file.temporary.c_str());
-            }
-            if (file.keptMade) calls.unlink(file.kept.c_str());
-        }
-    }
-};
-
-// The directory part of a path with its slash, "" for a bare name.
-std::string directoryPart(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string directoryOf(const std::string& path) {
-    std::string directory = directoryPart(path);
-    return directory.empty() ? std::string(".") : directory;
-}
-
-// The file a symbolic link leads to, followed to the end of its chain; the
-// path itself when it is no link. A link may name a file that does not exist
-// yet: a save creates it.
-std::string dataPath(FileCalls& calls, const std::string& path) {
-    std::string current = path;
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat info;
-        if (calls.lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-        std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 64)) + 1, '\0');
-        ssize_t got;
-        while ((got = calls.readlink(current.c_str(), target.data(), target.size())) ==
-               static_cast<ssize_t>(target.size())) {
-            target.resize(target.size() * 2);
-        }
-        if (got <= 0) return current;
-        target.resize(static_cast<std::size_t>(got));
-        current = target.front() == '/' ? target : directoryPart(current) + target;
-    }
-    return current;
-}
-
 // Renaming replaces a file whatever its own permission says, so the file is
 // first opened for writing without truncating it: that asks the system
-// whether the save may overwrite it, and refuses a directory in its place.
+// whether the save may overwrite it, and refuses anything but a regular file
+// in its place (a directory, a FIFO, a device), before anything is made.
 void checkWritable(FileCalls& calls, StagedFile& file) {
     RawFile probe(calls);
-    IoErrorCode code = probe.open(file.target->path, O_WRONLY | O_NONBLOCK);
-    file.path = dataPath(calls, file.target->path);
+    IoErrorCode code = probe.open(file.target->path, O_WRONLY);
+    file.path = linkTarget(calls, file.target->path);
     if (code == kFileNotFound) return;
     file.stopOn(code, iostep::saveCheck);
     file.exists = calls.stat(file.path.c_str(), &file.old) == 0;
@@ -124,8 +75,7 @@ bool mayWriteInPlace(FileCalls& calls, const StagedFile& file) {
 
 void dropKeptFiles(FileCalls& calls, std::vector<StagedFile>& files) {
     for (StagedFile& file : files) {
-        if (file.keptMade) calls.unlink(file.kept.c_str());
-        file.keptMade = false;
+        if (file.exists) calls.unlink(keptPath(file.path).c_str());
     }
 }
 
@@ -135,45 +85,47 @@ void dropKeptFiles(FileCalls& calls, std::vector<StagedFile>& files) {
 bool keepOldFiles(FileCalls& calls, std::vector<StagedFile>& files) {
     for (StagedFile& file : files) {
         if (!file.exists) continue;
-        file.kept = keptPath(file.path);
-        int made = calls.link(file.path.c_str(), file.kept.c_str());
-        if (made != 0 && errno == EEXIST) {  // left by an earlier run of the same number
-            calls.unlink(file.kept.c_str());
-            made = calls.link(file.path.c_str(), file.kept.c_str());
+        std::string kept = keptPath(file.path);
+        auto link = [&] { return retryInterrupted(calls, [&] { return calls.link(file.path.c_str(), kept.c_str()); }); };
+        int made = link();
+        if (made != 0 && errno == EEXIST) {  // left where the directory could not be looked over
+            calls.unlink(kept.c_str());
+            made = link();
         }
         if (made != 0) {
             dropKeptFiles(calls, files);
             return false;
         }
-        file.keptMade = true;
     }
     return true;
 }
 
 void createTemporary(StagedFile& file) {
-    file.temporary = temporaryPath(file.path);
-    file.stopOn(file.out.open(file.temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW), iostep::saveCreate);
-    file.temporaryMade = true;
+    std::string temporary = temporaryPath(file.path);
+    file.stopOn(file.out.open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW), iostep::saveCreate);
     // The new file keeps the old one's permissions, as overwriting it would.
     if (file.exists) file.stopOn(file.out.setMode(file.old.st_mode & 07777), iostep::saveMode);
 }
 
-// Undoes the first `count` renames, last first: each old file back from its
-// kept link, each file that was not there before removed. An old file that
-// cannot be put back stays under its kept name.
-void putBack(FileCalls& calls, std::vector<StagedFile>& files, std::size_t count) {
-    while (count-- > 0) {
-        StagedFile& file = files[count];
-        if (file.keptMade) {
-            calls.rename(file.kept.c_str(), file.path.c_str());
-            file.keptMade = false;
-        } else if (!file.exists) {
-            calls.unlink(file.path.c_str());
-        }
-    }
+// Nothing but a regular file is renamed over: what stands at a file's place
+// now is looked at again once the new set is ready.
+void checkStillRegular(FileCalls& calls, const StagedFile& file) {
+    struct stat info;
+    bool there = calls.lstat(file.path.c_str(), &info) == 0;
+    if (there && !S_ISREG(info.st_mode)) file.stopOn(kAccessDenied, iostep::saveCheck);
 }
 
-void replaceByRename(FileCalls& calls, std::vector<StagedFile>& files) {
+std::vector<std::string> dataPaths(const std::vector<StagedFile>& files) {
+    std::vector<std::string> paths;
+    for (const StagedFile& file : files) paths.push_back(file.path);
+    return paths;
+}
+
+// Every temporary is complete and on the disk before the first rename, and
+// the first file's temporary is made first: what a stop at any point leaves
+// is finished by ReplacementLeftovers, here on a failure and in a later run
+// after a kill.
+void writeTemporaries(FileCalls& calls, std::vector<StagedFile>& files) {
     for (StagedFile& file : files) createTemporary(file);
     for (StagedFile& file : files) {
         const std::string& bytes = file.target->bytes;
@@ -181,72 +133,78 @@ void replaceByRename(FileCalls& calls, std::vector<StagedFile>& files) {
     }
     for (StagedFile& file : files) file.stopOn(file.out.flush(), iostep::saveFlush);
     for (StagedFile& file : files) file.stopOn(file.out.close(), iostep::saveClose);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        StagedFile& file = files[i];
-        if (calls.rename(file.temporary.c_str(), file.path.c_str()) != 0) {
-            IoErrorCode code = ioErrorCode(errno, IoAction::rename, file.path);
-            putBack(calls, files, i);
-            file.stopOn(code, iostep::saveRename);
-        }
-        file.temporaryMade = false;
+    for (const StagedFile& file : files) checkStillRegular(calls, file);
+}
+
+void removeKeptFiles(FileCalls& calls, const std::vector<StagedFile>& files) {
+    for (const StagedFile& file : files) {
+        if (!file.exists) continue;
+        std::string kept = keptPath(file.path);
+        retryInterrupted(calls, [&] { return calls.unlink(kept.c_str()); });
     }
 }
 
-// A file written where it stands. The record goes over the old bytes before
-// the file is cut to its length, so that an old file at least as long needs
-// no more room on the disk.
-class InPlaceFile {
-public:
-    explicit InPlaceFile(FileCalls& calls) : calls_(calls) {}
-    InPlaceFile(const InPlaceFile&) = delete;
-    InPlaceFile& operator=(const InPlaceFile&) = delete;
-    ~InPlaceFile() {
-        if (fd_ >= 0) calls_.close(fd_);
-    }
-
-    IoErrorCode open(const std::string& path, bool create) {
-        path_ = path;
-        int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0);
-        fd_ = calls_.open(path.c_str(), flags, 0666);
-        return fd_ < 0 ? ioErrorCode(errno, IoAction::open, path) : kIoOk;
-    }
-    IoErrorCode write(const std::string& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t put = calls_.write(fd_, bytes.data() + done, bytes.size() - done);
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return ioErrorCode(errno, IoAction::write, path_);
-            if (put == 0) return kDiskWriteError;
-            done += static_cast<std::size_t>(put);
+// Each directory of the set once, a failure stopping with the first file in
+// it. The set is in place by then: the old files' links go all the same.
+void flushDirectories(FileCalls& calls, const std::vector<StagedFile>& files) {
+    std::set<std::string> done;
+    for (const StagedFile& file : files) {
+        std::string directory = directoryOf(file.path);
+        if (!done.insert(directory).second) continue;
+        IoErrorCode code = flushDirectory(calls, directory);
+        if (code != kIoOk) {
+            removeKeptFiles(calls, files);
+            file.stopOn(code, iostep::saveSyncDirectory);
         }
-        return kIoOk;
     }
-    IoErrorCode cut(std::size_t length) {
-        int result = calls_.ftruncate(fd_, static_cast<off_t>(length));
-        return result < 0 ? ioErrorCode(errno, IoAction::write, path_) : kIoOk;
-    }
-    IoErrorCode flush() { return calls_.fsync(fd_) < 0 ? ioErrorCode(errno, IoAction::flush, path_) : kIoOk; }
-    IoErrorCode close() {
-        int result = calls_.close(std::exchange(fd_, -1));
-        return result < 0 ? ioErrorCode(errno, IoAction::close, path_) : kIoOk;
-    }
+}
 
-private:
-    FileCalls& calls_;
-    int fd_ = -1;
-    std::string path_;
-};
+// The renames and the flushes after them run to their end once begun: a
+// signal that ends the program is acted on after them.
+void renameTemporaries(FileCalls& calls, std::vector<StagedFile>& files, ReplacementLeftovers& leftovers) {
+    FileCalls::CancelHold hold(calls);
+    for (StagedFile& file : files) {
+        std::string temporary = temporaryPath(file.path);
+        int result = retryInterrupted(calls, [&] { return calls.rename(temporary.c_str(), file.path.c_str()); });
+        if (result != 0) {
+            IoErrorCode code = ioErrorCode(errno, IoAction::rename, file.path);
+            leftovers.putBack();
+            file.stopOn(code, iostep::saveRename);
+        }
+    }
+    // The new names are on the disk before the old files' links go, and
+    // again after: the farewell that follows the save is true after a crash.
+    flushDirectories(calls, files);
+    removeKeptFiles(calls, files);
+    flushDirectories(calls, files);
+}
+
+void replaceByRename(FileCalls& calls, std::vector<StagedFile>& files) {
+    ReplacementLeftovers leftovers(calls, dataPaths(files), ::getpid());
+    try {
+        writeTemporaries(calls, files);
+    } catch (...) {
+        for (StagedFile& file : files) file.out = RawFile(calls);
+        leftovers.rollBack();
+        throw;
+    }
+    renameTemporaries(calls, files, leftovers);
+}
 
 // Every file is opened before any is changed, so that a refusal (too many
 // open files, a file gone since the check) still leaves the old set whole.
+// The record goes over the old bytes before the file is cut to its length,
+// so that an old file at least as long needs no more room on the disk.
 void writeInPlace(FileCalls& calls, std::vector<StagedFile>& files) {
-    std::deque<InPlaceFile> out;
+    std::deque<RawFile> out;
     for (std::size_t i = 0; i < files.size(); ++i) out.emplace_back(calls);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].stopOn(out[i].open(files[i].target->path, !files[i].exists), iostep::saveOpen);
+        int flags = O_WRONLY | (files[i].exists ? 0 : O_CREAT);
+        files[i].stopOn(out[i].open(files[i].target->path, flags), iostep::saveOpen);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].stopOn(out[i].write(files[i].target->bytes), iostep::saveWrite);
+        const std::string& bytes = files[i].target->bytes;
+        files[i].stopOn(out[i].writeRecord(bytes.data(), bytes.size()), iostep::saveWrite);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].stopOn(out[i].cut(files[i].target->bytes.size()), iostep::saveCut);
@@ -266,20 +224,11 @@ void ignoreFileSizeSignal() {
 
 }  // namespace
 
-std::string temporaryPath(const std::string& path) {
-    return path + "." + std::to_string(::getpid()) + ".tmp";
-}
-
-std::string keptPath(const std::string& path) {
-    return path + "." + std::to_string(::getpid()) + ".old";
-}
-
 void replaceFiles(FileCalls& calls, std::span<const Replacement> targets) {
     ignoreFileSizeSignal();
     std::vector<StagedFile> files;
     files.reserve(targets.size());
     for (const Replacement& target : targets) files.emplace_back(calls, target);
-    StagingCleanup cleanup{calls, files};
 
     // Everything is decided before anything is made or replaced.
     for (StagedFile& file : files) checkWritable(calls, file);

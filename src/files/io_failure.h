@@ -21,12 +21,15 @@ constexpr std::uint16_t settings = 0x0001;  // zensave.cnf
 constexpr std::uint16_t field = 0x0002;     // zensave.fld
 constexpr std::uint16_t counter = 0x0003;   // zensave.gnr
 constexpr std::uint16_t helpText = 0x0004;  // zentilo.txt
+constexpr std::uint16_t saveDirectory = 0x0005;  // the directory that holds the save files
 }  // namespace iofile
 
 namespace iostep {
 constexpr std::uint16_t loadOpen = 0x0010;
 constexpr std::uint16_t loadRead = 0x0011;
 constexpr std::uint16_t loadClose = 0x0012;
+constexpr std::uint16_t loadLock = 0x0013;     // the directory opened and locked for the reads
+constexpr std::uint16_t loadRecover = 0x0014;  // an interrupted save finished before the reads
 constexpr std::uint16_t saveCheck = 0x0020;   // may the existing file be written?
 constexpr std::uint16_t saveCreate = 0x0021;  // the temporary beside it
 constexpr std::uint16_t saveMode = 0x0022;    // the temporary takes the old file's mode
@@ -36,6 +39,9 @@ constexpr std::uint16_t saveClose = 0x0025;
 constexpr std::uint16_t saveRename = 0x0026;  // the temporary replaces the file
 constexpr std::uint16_t saveOpen = 0x0027;    // written in place: the file itself opened for writing
 constexpr std::uint16_t saveCut = 0x0028;     // written in place: cut to the record's length
+constexpr std::uint16_t saveSyncDirectory = 0x0029;  // the directory's new names down to the disk
+constexpr std::uint16_t saveLock = 0x002A;           // the directory opened and locked for the save
+constexpr std::uint16_t saveRecover = 0x002B;        // an interrupted save finished before this one
 constexpr std::uint16_t helpOpen = 0x0030;
 constexpr std::uint16_t helpRead = 0x0031;
 constexpr std::uint16_t helpClose = 0x0032;

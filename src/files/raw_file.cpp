@@ -1,10 +1,12 @@
 #include "files/raw_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <utility>
 
+#include "files/interrupted_call.h"
 
 namespace zentilo {
 
@@ -27,16 +29,29 @@ RawFile& RawFile::operator=(RawFile&& other) noexcept {
 
 IoErrorCode RawFile::open(const std::string& path, int flags, mode_t mode) {
     path_ = path;
-    fd_ = calls_->open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-    return fd_ < 0 ? ioErrorCode(errno, IoAction::open, path) : kIoOk;
+    int fd = retryInterrupted(*calls_, [&] {
+        return calls_->open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+    });
+    if (fd < 0) {
+        int error = errno;
+        // A FIFO with no reader, a socket or a missing device refuse the
+        // open itself; they are no file to save in either.
+        struct stat info;
+        if (error == ENXIO && calls_->stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return kAccessDenied;
+        return ioErrorCode(error, IoAction::open, path);
+    }
+    struct stat info;
+    if (calls_->fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        calls_->close(fd);
+        return kAccessDenied;
+    }
+    fd_ = fd;
+    return kIoOk;
 }
 
 ssize_t RawFile::readSome(void* buffer, std::size_t size) {
-    ssize_t got;
-    do {
-        got = calls_->read(fd_, buffer, size);
-    } while (got < 0 && errno == EINTR);
-    return got;
+    calls_->pollCancel();
+    return retryInterrupted(*calls_, [&] { return calls_->read(fd_, buffer, size); });
 }
 
 IoErrorCode RawFile::readRecord(void* buffer, std::size_t size) {
@@ -55,8 +70,7 @@ IoErrorCode RawFile::writeRecord(const void* buffer, std::size_t size) {
     const auto* bytes = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < size) {
-        ssize_t put = calls_->write(fd_, bytes + done, size - done);
-        if (put < 0 && errno == EINTR) continue;
+        ssize_t put = retryInterrupted(*calls_, [&] { return calls_->write(fd_, bytes + done, size - done); });
         if (put < 0) return ioErrorCode(errno, IoAction::write, path_);
         if (put == 0) return kDiskWriteError;
         done += static_cast<std::size_t>(put);
@@ -65,16 +79,25 @@ IoErrorCode RawFile::writeRecord(const void* buffer, std::size_t size) {
 }
 
 IoErrorCode RawFile::setMode(mode_t mode) {
-    return calls_->fchmod(fd_, mode) < 0 ? ioErrorCode(errno, IoAction::write, path_) : kIoOk;
+    int result = retryInterrupted(*calls_, [&] { return calls_->fchmod(fd_, mode); });
+    return result < 0 ? ioErrorCode(errno, IoAction::write, path_) : kIoOk;
+}
+
+IoErrorCode RawFile::cut(std::size_t length) {
+    int result = retryInterrupted(*calls_, [&] { return calls_->ftruncate(fd_, static_cast<off_t>(length)); });
+    return result < 0 ? ioErrorCode(errno, IoAction::write, path_) : kIoOk;
 }
 
 IoErrorCode RawFile::flush() {
-    return calls_->fsync(fd_) < 0 ? ioErrorCode(errno, IoAction::flush, path_) : kIoOk;
+    int result = retryInterrupted(*calls_, [&] { return calls_->fsync(fd_); });
+    return result < 0 ? ioErrorCode(errno, IoAction::flush, path_) : kIoOk;
 }
 
 IoErrorCode RawFile::close() {
-    // The descriptor is gone whatever close says, so it is never closed twice.
+    // The descriptor is gone whatever close says, so it is never closed
+    // twice; nor again after EINTR, when the system has closed it already.
     int result = calls_->close(std::exchange(fd_, -1));
+    if (result < 0 && errno == EINTR) return kIoOk;
     return result < 0 ? ioErrorCode(errno, IoAction::close, path_) : kIoOk;
 }
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "files/directory_lock.h"
 #include "files/file_replacement.h"
 #include "files/io_failure.h"
 #include "files/raw_file.h"
@@ -27,6 +29,16 @@ constexpr std::array<SaveFile, 3> kSaveFiles = {{
 
 void stopOn(IoErrorCode code, const SaveFile& file, std::uint16_t step) { stopOnIoError(code, {file.id, step}); }
 
+// The save files' directory locked, and what an interrupted save left in it
+// finished, before the set is read or written.
+void lockAndRecover(FileCalls& calls, DirectoryLock& lock, std::uint16_t lockStep, std::uint16_t recoverStep) {
+    stopOnIoError(lock.take(".", DirectoryLock::Kind::exclusive), {iofile::saveDirectory, lockStep});
+    std::vector<std::string> paths;
+    for (const SaveFile& file : kSaveFiles) paths.emplace_back(file.name);
+    LeftoverFault fault = finishInterruptedReplacements(calls, lock, paths);
+    if (fault.code != kIoOk) stopOn(fault.code, kSaveFiles[fault.file], recoverStep);
+}
+
 }  // namespace
 
 std::string settingsRecord(const Settings& settings) {
@@ -47,10 +59,17 @@ void writeSaveSet(const Game& game, FileCalls& calls) {
                                    counterRecord(game.state.generation)};
     Replacement files[3];
     for (std::size_t i = 0; i < kSaveFiles.size(); ++i) files[i] = {kSaveFiles[i].name, kSaveFiles[i].id, records[i]};
+    // One save at a time in the directory, and no read while it runs.
+    DirectoryLock lock(calls);
+    lockAndRecover(calls, lock, iostep::saveLock, iostep::saveRecover);
     replaceFiles(calls, files);
 }
 
 void readSaveSet(Game& game, FileCalls& calls) {
+    // Other programs may read beside this one, but none saves meanwhile.
+    DirectoryLock lock(calls);
+    lockAndRecover(calls, lock, iostep::loadLock, iostep::loadRecover);
+    stopOnIoError(lock.share(), {iofile::saveDirectory, iostep::loadLock});
     std::array<RawFile, 3> files = {RawFile(calls), RawFile(calls), RawFile(calls)};
     // Write access is asked for although only reading follows: a save file
     // that may not be written cannot be loaded.

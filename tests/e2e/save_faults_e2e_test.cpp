@@ -1,9 +1,10 @@
 // Too many open files, for real: once the program waits at its menu its limit
 // of open descriptors is lowered (prlimit) to leave it room for no file, or
-// for one or two, so that the system itself refuses an open with EMFILE. The
-// load, which holds its three files open together, and the save must stop
-// with code 004 on the screen and as the exit status, with no farewell, the
-// previous save files byte for byte as they were, and the terminal restored.
+// for one to three, so that the system itself refuses an open with EMFILE.
+// The load, which holds its three files open together beside the locked
+// directory, and the save must stop with code 004 on the screen and as the
+// exit status, with no farewell, the previous save files byte for byte as
+// they were, and the terminal restored.
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -115,16 +116,20 @@ TEST_P(e2eSaveFaults, TooManyOpenFilesStopsWith004AndLeavesTheFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, e2eSaveFaults,
     ::testing::Values(
-        FaultCase{"LoadWithNoRoom", true, true, 0, "Runtime error 004 at 0001:0010."},
-        FaultCase{"LoadWithRoomForOne", true, true, 1, "Runtime error 004 at 0002:0010."},
-        FaultCase{"LoadWithRoomForTwo", true, true, 2, "Runtime error 004 at 0003:0010."},
-        FaultCase{"SaveOverOldFilesWithNoRoom", false, true, 0, "Runtime error 004 at 0001:0020."},
+        // The save files' directory, locked first, holds a descriptor of its
+        // own: with no room its open is the one refused.
+        FaultCase{"LoadWithNoRoom", true, true, 0, "Runtime error 004 at 0005:0013."},
+        FaultCase{"LoadWithRoomForOne", true, true, 1, "Runtime error 004 at 0001:0010."},
+        FaultCase{"LoadWithRoomForTwo", true, true, 2, "Runtime error 004 at 0002:0010."},
+        FaultCase{"LoadWithRoomForThree", true, true, 3, "Runtime error 004 at 0003:0010."},
+        FaultCase{"SaveOverOldFilesWithNoRoom", false, true, 0, "Runtime error 004 at 0005:002A."},
+        FaultCase{"SaveWithNoOldFilesAndNoRoom", false, false, 0, "Runtime error 004 at 0005:002A."},
         // Even the look whether an old file may be written is an open.
-        FaultCase{"SaveWithNoOldFilesAndNoRoom", false, false, 0, "Runtime error 004 at 0001:0020."},
+        FaultCase{"SaveWithRoomForOne", false, true, 1, "Runtime error 004 at 0001:0020."},
         // The save holds its temporaries open until all are written: those
         // made before the refusal must go again.
-        FaultCase{"SaveWithRoomForOne", false, true, 1, "Runtime error 004 at 0002:0021."},
-        FaultCase{"SaveWithRoomForTwo", false, true, 2, "Runtime error 004 at 0003:0021."}),
+        FaultCase{"SaveWithRoomForTwo", false, true, 2, "Runtime error 004 at 0002:0021."},
+        FaultCase{"SaveWithRoomForThree", false, true, 3, "Runtime error 004 at 0003:0021."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/directory_lock.h"
 #include "files/error_codes.h"
 #include "files/file_calls.h"
 #include "files/file_replacement.h"
@@ -272,20 +273,27 @@ TEST(FileReplacement, AKeptNameLeftByAnEarlierRunIsTakenOver) {
     EXPECT_EQ(dir.contents(), kNewFiles);
 }
 
-// When even the putting back fails, the old file is not thrown away: it
-// stays under its kept name beside the new one.
-TEST(FileReplacement, AnOldFileThatCannotBePutBackStaysUnderItsKeptName) {
+// When even the putting back fails, the old file is not thrown away: the
+// stop leaves the set marked as going back, and the next look at the
+// directory (before a load or a save) finishes that: the whole old set.
+TEST(FileReplacement, AnOldFileThatCannotBePutBackIsPutBackByTheNextRun) {
     ScratchDir dir;
     writeOldSet(dir);
+    const auto before = dir.contents();
     FailingCalls calls;
     calls.failingRename = 3;
     calls.renameError = EXDEV;
     calls.failingPutBack = 1;  // the field's, the last replaced, is put back first
     EXPECT_THROW(replaceFiles(calls, newSet(dir)), IoFailure);
-    auto expected = kOldFiles;
-    expected["zensave.fld"] = kNewField;
-    expected[fs::path(keptPath(dir.file("zensave.fld"))).filename().string()] = kOldFiles.at("zensave.fld");
-    EXPECT_EQ(dir.contents(), expected);
+    EXPECT_NE(dir.contents(), before);
+
+    FileCalls system;
+    DirectoryLock lock(system);
+    ASSERT_EQ(lock.take(dir.file(""), DirectoryLock::Kind::exclusive), kIoOk);
+    std::vector<std::string> paths;
+    for (const Replacement& file : newSet(dir)) paths.push_back(file.path);
+    EXPECT_EQ(finishInterruptedReplacements(system, lock, paths).code, kIoOk);
+    EXPECT_EQ(dir.contents(), before);
 }
 
 // A directory the player may not write, holding files the player may: the

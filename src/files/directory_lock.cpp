@@ -1,0 +1,94 @@
+#include "files/directory_lock.h"
+
+#include <sys/file.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "files/interrupted_call.h"
+
+namespace zentilo {
+namespace {
+
+// A file system that keeps no locks (some network ones) or a descriptor it
+// will not lock: the set is used as it was before there was a lock.
+bool noLocksHere(int error) {
+    return error == ENOLCK || error == EINVAL || error == EBADF || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+}  // namespace
+
+DirectoryLock::~DirectoryLock() {
+    // Closing the descriptor lets go of the lock.
+    if (stream_ != nullptr) calls_.closedir(stream_);
+}
+
+IoErrorCode DirectoryLock::take(const std::string& directory, Kind kind) {
+    stream_ = retryInterrupted(calls_, [&] { return calls_.opendir(directory.c_str()); });
+    if (stream_ == nullptr) {
+        // A directory that may be searched and written but not read: the
+        // set can still be saved and loaded, only not locked or looked over.
+        if (errno == EACCES || errno == EPERM) return kIoOk;
+        return ioErrorCode(errno, IoAction::open, directory);
+    }
+    int operation = kind == Kind::exclusive ? LOCK_EX : LOCK_SH;
+    int result = retryInterrupted(calls_, [&] { return calls_.flock(dirfd(stream_), operation); });
+    if (result != 0) {
+        if (noLocksHere(errno)) return kIoOk;
+        return ioErrorCode(errno, IoAction::open, directory);
+    }
+    locked_ = true;
+    return kIoOk;
+}
+
+IoErrorCode DirectoryLock::share() {
+    if (!locked_) return kIoOk;
+    int result = retryInterrupted(calls_, [&] { return calls_.flock(dirfd(stream_), LOCK_SH); });
+    return result != 0 ? ioErrorCode(errno, IoAction::open) : kIoOk;
+}
+
+namespace {
+
+bool readNames(FileCalls& calls, DIR* stream, std::vector<std::string>& found) {
+    found.clear();
+    rewinddir(stream);
+    for (;;) {
+        errno = 0;
+        struct dirent* entry = calls.readdir(stream);
+        if (entry == nullptr) return errno == 0;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        found.emplace_back(entry->d_name);
+    }
+}
+
+}  // namespace
+
+bool DirectoryLock::names(std::vector<std::string>& found) {
+    if (stream_ == nullptr) {
+        errno = EBADF;
+        return false;
+    }
+    return readNames(calls_, stream_, found);
+}
+
+bool listDirectory(FileCalls& calls, const std::string& directory, std::vector<std::string>& found) {
+    DIR* stream = retryInterrupted(calls, [&] { return calls.opendir(directory.c_str()); });
+    if (stream == nullptr) return false;
+    bool read = readNames(calls, stream, found);
+    int error = errno;
+    calls.closedir(stream);
+    errno = error;
+    return read;
+}
+
+IoErrorCode flushDirectory(FileCalls& calls, const std::string& directory) {
+    DIR* stream = retryInterrupted(calls, [&] { return calls.opendir(directory.c_str()); });
+    if (stream == nullptr) return ioErrorCode(errno, IoAction::flush, directory);
+    int result = retryInterrupted(calls, [&] { return calls.fsync(dirfd(stream)); });
+    int error = errno;
+    calls.closedir(stream);
+    if (result != 0 && error == EINVAL) return kIoOk;
+    return result != 0 ? ioErrorCode(error, IoAction::flush, directory) : kIoOk;
+}
+
+}  // namespace zentilo

@@ -1,0 +1,52 @@
+#pragma once
+// The lock on the directory that holds a set of files, so that one program
+// at a time replaces the set and none reads it while another does. The lock
+// is on the directory itself (flock on an open descriptor of it), so no lock
+// file is added beside the set; it is held until the object goes, and a
+// program that ends in any way lets go of it.
+#include <string>
+#include <vector>
+
+#include "files/error_codes.h"
+#include "files/file_calls.h"
+
+namespace zentilo {
+
+class DirectoryLock {
+public:
+    enum class Kind { exclusive, shared };
+
+    explicit DirectoryLock(FileCalls& calls) : calls_(calls) {}
+    ~DirectoryLock();
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+    // Opens the directory and waits for the lock; Ctrl-C or an end signal
+    // still end the wait (FileCalls::checkCancel). A directory the player
+    // may not read, or a file system without locks, is used unlocked, as it
+    // was before there was a lock: the code is 0 then too, and listed() and
+    // locked() tell what could be had. Any other failure gives its code.
+    IoErrorCode take(const std::string& directory, Kind kind);
+    // From exclusive to shared, for the reading that follows a repair.
+    IoErrorCode share();
+
+    bool listed() const { return stream_ != nullptr; }
+    bool locked() const { return locked_; }
+    // The names in the directory, "." and ".." left out; false (errno set)
+    // when it could not be read.
+    bool names(std::vector<std::string>& found);
+private:
+    FileCalls& calls_;
+    DIR* stream_ = nullptr;
+    bool locked_ = false;
+};
+
+// The names in a directory, "." and ".." left out; false (errno set) when it
+// could not be read.
+bool listDirectory(FileCalls& calls, const std::string& directory, std::vector<std::string>& found);
+
+// The directory down to the disk: the names made, renamed and removed in it.
+// A file system that cannot sync a directory (EINVAL) has done what it can.
+IoErrorCode flushDirectory(FileCalls& calls, const std::string& directory);
+
+}  // namespace zentilo
