@@ -269,7 +269,10 @@
       return copied.then(function (done) {
         showFiles(done ? 'The link to the stored save set is copied to the clipboard (and shown here).'
           : 'The link to the stored save set is shown here to copy; the clipboard could not be written.');
-        if (!done) shareLink.select();
+        if (!done) {
+          shareLink.select();
+          return 'keep';
+        }
         return true;
       });
     });
@@ -316,8 +319,18 @@
     });
   });
   importInput.addEventListener('cancel', function () { terminal.focus(); });
-  document.getElementById('export').addEventListener('click', exportSet);
-  document.getElementById('share').addEventListener('click', shareSet);
+  // A control clicked with the pointer gives the keyboard back to the
+  // screen; one worked from the keyboard keeps it, for the next Tab.
+  function thenBackToScreen(action) {
+    return function (event) {
+      var byPointer = event.detail > 0;
+      Promise.resolve(action()).then(function (keepFocus) {
+        if (byPointer && keepFocus !== 'keep') terminal.focus();
+      });
+    };
+  }
+  document.getElementById('export').addEventListener('click', thenBackToScreen(exportSet));
+  document.getElementById('share').addEventListener('click', thenBackToScreen(shareSet));
 
   // The on-screen keys: shown where the primary pointer is coarse, and on
   // demand anywhere.
@@ -331,10 +344,10 @@
     showFocusCue();
     refit();
   }
-  keysToggle.addEventListener('click', function () {
+  keysToggle.addEventListener('click', thenBackToScreen(function () {
     keysChosen = keys.hidden;
     showKeys();
-  });
+  }));
   coarse.addEventListener('change', showKeys);
 
   // The screen-reader mode: the terminal's own accessible rows, and the
@@ -342,13 +355,13 @@
   var readerToggle = document.getElementById('reader-toggle');
   var announce = document.getElementById('announce');
   var lastStatus = '';
-  readerToggle.addEventListener('click', function () {
+  readerToggle.addEventListener('click', thenBackToScreen(function () {
     var on = !terminal.options.screenReaderMode;
     terminal.options.screenReaderMode = on;
     readerToggle.setAttribute('aria-pressed', String(on));
     lastStatus = '';
     announce.textContent = '';
-  });
+  }));
   terminal.onRender(function () {
     if (!terminal.options.screenReaderMode) return;
     var line = terminal.buffer.active.getLine(terminal.buffer.active.viewportY + 23);

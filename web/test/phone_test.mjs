@@ -1,0 +1,162 @@
+// The page on phones and narrow windows: the whole 80 x 25 screen in view in
+// portrait and landscape, the on-screen keys on touch devices, large enough
+// and never over the screen, and a whole game played with them by touch.
+import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { KnownDevices } from 'puppeteer-core';
+
+import { launchBrowser, serveSite, siteDirectory, pc } from './harness.mjs';
+import {
+  cellsProblem, fieldLevels, hex, readScreen, storedFiles, waitForMenuAt, waitForScreen, waitingAtMenu,
+} from './zentilo_page.mjs';
+
+let site;
+let browser;
+let context;
+before(async () => {
+  site = await serveSite(siteDirectory());
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+beforeEach(async () => { context = await browser.createBrowserContext(); });
+afterEach(async () => { await context.close(); });
+
+const kDesktop = (width, height) => ({
+  viewport: { width, height, deviceScaleFactor: 1, isMobile: false, hasTouch: false, isLandscape: width > height },
+  userAgent: '',
+});
+
+async function openOn(device) {
+  const page = await context.newPage();
+  if (device.userAgent) await page.emulate(device);
+  else await page.setViewport(device.viewport);
+  await page.goto(site.url);
+  await waitForMenuAt(page, 1);
+  // The fit follows the terminal's measuring by two frames.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(resolve)))));
+  return page;
+}
+
+// Where the screen and the keys are, in the viewport's CSS pixels.
+function layoutOf(page) {
+  return page.evaluate(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const keys = document.getElementById('keys');
+    return {
+      view: { width: document.documentElement.clientWidth, height: window.innerHeight },
+      scrollWidth: document.documentElement.scrollWidth,
+      screen: box(document.querySelector('.xterm-screen')),
+      keysShown: !keys.hidden,
+      keys: Array.from(keys.querySelectorAll('button'), (b) => ({ name: b.dataset.key, ...box(b) })),
+    };
+  });
+}
+
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// A pixel of slack for the scale's rounding.
+const inside = (a, view) => a.left >= -0.5 && a.top >= -0.5 && a.right <= view.width + 0.5 && a.bottom <= view.height + 0.5;
+
+describe('the screen fits', () => {
+  const cases = [
+    { name: 'Pixel 5, portrait', device: KnownDevices['Pixel 5'], touch: true },
+    { name: 'Pixel 5, landscape', device: KnownDevices['Pixel 5 landscape'], touch: true },
+    { name: 'iPhone 12, portrait', device: KnownDevices['iPhone 12'], touch: true },
+    { name: 'iPhone 12, landscape', device: KnownDevices['iPhone 12 landscape'], touch: true },
+    { name: 'a desktop window 360 px wide', device: kDesktop(360, 640), touch: false },
+    { name: 'a desktop window 1280 x 900', device: kDesktop(1280, 900), touch: false },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: the whole screen in view${c.touch ? ', with the keys below it' : ''}`, async () => {
+      const page = await openOn(c.device);
+      const layout = await layoutOf(page);
+      assert.ok(inside(layout.screen, layout.view), `screen ${JSON.stringify(layout.screen)} in ${JSON.stringify(layout.view)}`);
+      assert.ok(layout.scrollWidth <= layout.view.width, `no sideways scrolling: ${layout.scrollWidth} > ${layout.view.width}`);
+      // 80 columns at 5:8 or so: the screen is not squeezed either way.
+      const aspect = layout.screen.width / layout.screen.height;
+      assert.ok(aspect > 1.3 && aspect < 2.2, `aspect ${aspect}`);
+      assert.equal(layout.keysShown, c.touch);
+      for (const key of layout.keys.filter(() => c.touch)) {
+        assert.ok(key.width >= 40 && key.height >= 40, `${key.name} is ${key.width} x ${key.height}`);
+        assert.ok(!overlaps(key, layout.screen), `${key.name} over the screen`);
+        assert.ok(inside(key, layout.view), `${key.name} ${JSON.stringify(key)} in view`);
+      }
+    });
+  }
+
+  test('the keys shown on demand on a desktop, the screen made smaller to keep them in view', async () => {
+    const page = await openOn(kDesktop(1024, 700));
+    const before = await layoutOf(page);
+    assert.equal(before.keysShown, false);
+    await page.click('#keys-toggle');
+    await page.waitForFunction(() => !document.getElementById('keys').hidden);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const shown = await layoutOf(page);
+    assert.ok(inside(shown.screen, shown.view));
+    for (const key of shown.keys) {
+      assert.ok(!overlaps(key, shown.screen) && inside(key, shown.view), `${key.name} ${JSON.stringify(key)}`);
+    }
+    assert.equal(await page.$eval('#keys-toggle', (b) => b.getAttribute('aria-pressed')), 'true');
+    // The keyboard still goes to the screen: the toggle did not keep it.
+    await page.keyboard.press('ArrowDown');
+    await waitForMenuAt(page, 2);
+  });
+});
+
+describe('a game by touch', () => {
+  async function tapKeys(page, ...names) {
+    for (const name of names) {
+      const box = await page.$eval(`#keys button[data-key="${name}"]`, (b) => {
+        const r = b.getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      await page.touchscreen.tap(box.x, box.y);
+    }
+  }
+  const downs = (n) => new Array(n).fill('Down arrow');
+  const ups = (n) => new Array(n).fill('Up arrow');
+
+  test('Generaattori, steps, the editor, the options, the quit prompt and a save; after a reload Lataa', async () => {
+    const page = await openOn(KnownDevices['Pixel 5']);
+    await tapKeys(page, ...downs(6), 'Enter');
+    await waitForMenuAt(page, 7);
+    await tapKeys(page, ...ups(6), 'Enter', 'Enter', 'Enter');
+    await waitForScreen(page, (s) => s.text(12, 24, 4) === '0003' && waitingAtMenu(s), 'generation 0003');
+
+    // The editor: the cursor one right of the top left, level 5 there.
+    await tapKeys(page, ...downs(5), 'Enter');
+    await waitForScreen(page, (s) => s.text(25, 24, 7) === 'Editori', 'the editor');
+    await tapKeys(page, 'Right arrow', '5');
+    await waitForScreen(page, (s) => !cellsProblem(s, 3, 4, '@', { fg: pc.lightCyan, bg: pc.blue }), 'level 5 at (3,4)');
+    await tapKeys(page, 'Escape');
+    await waitForMenuAt(page, 6);
+
+    // The options: the sides not joined, top and bottom joined, the cell
+    // itself counted.
+    await tapKeys(page, 'Up arrow', 'Enter');
+    await waitForScreen(page, (s) => s.text(60, 3, 8) === 'REUNOJEN', 'the options');
+    await tapKeys(page, 'E', 'K', 'K');
+    const edited = fieldLevels(await waitForMenuAt(page, 5));
+
+    await tapKeys(page, 'Escape');
+    await waitForScreen(page, (s) => s.text(60, 3, 16) === 'LOPETETAANKO ???', 'the quit prompt');
+    await tapKeys(page, 'Escape');
+    await page.waitForFunction(() => window.zentilo.exitStatus === 0, { timeout: 5000 });
+    const stored = await storedFiles(page);
+    assert.deepEqual(stored, {
+      'zensave.cnf': '090e1216000000010001', 'zensave.fld': hex(edited), 'zensave.gnr': '0300',
+    });
+
+    await page.reload();
+    await waitForMenuAt(page, 1);
+    await tapKeys(page, ...downs(8), 'Enter');
+    const loaded = await waitForScreen(page, (s) => waitingAtMenu(s) && s.text(12, 24, 4) === '0003', 'Lataa');
+    assert.equal(hex(fieldLevels(loaded)), hex(edited));
+    assert.equal(edited[1 * 18 + 0], 5, 'the edited cell is in the saved field');
+  });
+});
