@@ -1,8 +1,11 @@
 // Zentilo: a five-level cellular automaton on an 80 x 25 colour text screen.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "files/file_calls.h"
@@ -10,7 +13,7 @@
 #include "sim/world.h"
 #include "terminal/terminal_check.h"
 #include "terminal/terminal_device.h"
-#include "terminal/terminal_modes.h"
+#include "terminal/terminal_session.h"
 #include "terminal/terminal_profile.h"
 
 #ifndef ZENTILO_VERSION
@@ -61,18 +64,18 @@ constexpr char kUsage[] =
 // Runs the simulator on the terminal; returns the exit status.
 int runOnTerminal(zentilo::PaletteChoice palette) {
     using namespace zentilo;
-    std::string problem = terminalProblem();
-    // TERM, COLORTERM and the locale are what a terminal program must read
-    // to draw right; nothing else of the environment is read.
+    // TERM, COLORTERM, STY, TMUX and the locale are what a terminal program
+    // must read to draw right; nothing else of the environment is read.
     std::setlocale(LC_CTYPE, "");
     TerminalProfile profile = profileFromEnvironment(palette);
-    if (problem.empty()) problem = terminalKindProblem(profile.capabilities);
+    std::optional<TerminalSize> grownFrom;
+    std::string problem = startProblem(profile, settingFromEnvironment(), grownFrom);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
-    TerminalSession session(profile);
-    TerminalDevice device(profile);
+    TerminalSession session(profile, grownFrom);
+    TerminalDevice device(profile, &session);
     Console console(device);
     Game game;
     FileCalls files;
@@ -86,22 +89,71 @@ int runOnTerminal(zentilo::PaletteChoice palette) {
     return status;
 }
 
+// What the command line asks for, or what is wrong with it.
+struct Request {
+    enum Kind { run, help, version, refused } kind = run;
+    zentilo::PaletteChoice palette = zentilo::PaletteChoice::pc;
+    std::string problem;  // for refused: the message, without the program's name
+};
+
+Request refusal(std::string problem) { return {Request::refused, zentilo::PaletteChoice::pc, std::move(problem)}; }
+
+// One argument at most: --help, --version or --palette=pc|terminal.
+Request parseArguments(int argc, char** argv) {
+    if (argc < 2) return {};
+    const std::string argument = argv[1];
+    Request request;
+    if (argument == "--help") {
+        request.kind = Request::help;
+    } else if (argument == "--version") {
+        request.kind = Request::version;
+    } else if (argument == "--palette") {
+        return refusal("option '--palette' needs a value: --palette=pc or --palette=terminal");
+    } else if (argument.rfind("--palette=", 0) == 0) {
+        const std::string value = argument.substr(std::strlen("--palette="));
+        if (value == "pc") {
+            request.palette = zentilo::PaletteChoice::pc;
+        } else if (value == "terminal") {
+            request.palette = zentilo::PaletteChoice::terminal;
+        } else {
+            return refusal("invalid palette '" + value + "' (use pc or terminal)");
+        }
+    } else if (argument.size() > 1 && argument[0] == '-') {
+        return refusal("unknown option '" + argument + "'");
+    } else {
+        return refusal("unexpected argument '" + argument + "'");
+    }
+    if (argc > 2) return refusal("unexpected argument '" + std::string(argv[2]) + "'");
+    return request;
+}
+
+// Writes TEXT to standard output and closes it; a text that did not get out
+// (a full disk, a closed pipe) is an error, reported on standard error.
+int answer(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int error = errno;
+    if (std::fclose(stdout) != 0 || !written) {
+        std::fprintf(stderr, "zentilo: write error: %s\n", std::strerror(written ? errno : error));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 1) return runOnTerminal(zentilo::PaletteChoice::pc);
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kUsage, stdout);
-        return 0;
+    const Request request = parseArguments(argc, argv);
+    switch (request.kind) {
+        case Request::help:
+            return answer(kUsage);
+        case Request::version:
+            return answer(std::string("zentilo ") + ZENTILO_VERSION + "\n");
+        case Request::refused:
+            std::fprintf(stderr, "zentilo: %s\nTry 'zentilo --help'.\n", request.problem.c_str());
+            return 2;
+        case Request::run:
+            break;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("zentilo %s\n", ZENTILO_VERSION);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--palette=pc") == 0) return runOnTerminal(zentilo::PaletteChoice::pc);
-    if (argc == 2 && std::strcmp(argv[1], "--palette=terminal") == 0) {
-        return runOnTerminal(zentilo::PaletteChoice::terminal);
-    }
-    std::fputs(kUsage, stderr);
-    return 2;
+    return runOnTerminal(request.palette);
 }

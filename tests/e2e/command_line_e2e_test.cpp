@@ -1,5 +1,6 @@
 // The command line: --help and --version answer on standard output without
-// touching the terminal; anything else is refused with the usage on stderr.
+// touching the terminal, and fail when that output cannot be written; anything
+// else is refused on stderr with what is wrong and where to look.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -25,12 +26,12 @@ std::string slurp(const std::string& path) {
 }
 
 // Runs the binary with the arguments, standard input from /dev/null (so it has
-// no terminal at all).
-Outcome run(const std::string& arguments) {
+// no terminal at all) and standard output to a file, or to OUTPUT when given.
+Outcome run(const std::string& arguments, const std::string& output = "") {
     char dir[] = "/tmp/zentilo-cli-XXXXXX";
     std::string base = mkdtemp(dir);
-    std::string command = std::string(ZENTILO_BINARY) + " " + arguments + " </dev/null >" + base +
-                          "/out 2>" + base + "/err";
+    std::string command = std::string(ZENTILO_BINARY) + " " + arguments + " </dev/null >" +
+                          (output.empty() ? base + "/out" : output) + " 2>" + base + "/err";
     int raw = std::system(command.c_str());
     Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(base + "/out"), slurp(base + "/err")};
     std::system(("rm -rf " + base).c_str());
@@ -55,12 +56,38 @@ TEST(e2eCommandLine, VersionPrintsNameAndVersion) {
     EXPECT_EQ(outcome.err, "");
 }
 
-TEST(e2eCommandLine, AnythingElseIsRefusedWithUsageOnStderr) {
-    for (const char* arguments : {"-x", "--bogus", "file.txt", "--help --version", "''"}) {
-        Outcome outcome = run(arguments);
-        EXPECT_EQ(outcome.status, 2) << arguments;
-        EXPECT_EQ(outcome.out, "") << arguments;
-        EXPECT_NE(outcome.err.find("Usage: zentilo"), std::string::npos) << arguments;
+// An answer that cannot be written is a failure with a message, not status 0.
+TEST(e2eCommandLine, AnAnswerToAFullDiskFailsWithAMessage) {
+    for (const char* arguments : {"--help", "--version"}) {
+        Outcome outcome = run(arguments, "/dev/full");
+        EXPECT_EQ(outcome.status, 1) << arguments;
+        EXPECT_NE(outcome.err.find("zentilo: write error: No space left on device"), std::string::npos)
+            << arguments << ": " << outcome.err;
+    }
+}
+
+struct Refusal {
+    const char* arguments;
+    const char* message;  // the first line on stderr
+};
+
+TEST(e2eCommandLine, AnythingElseIsRefusedNamingWhatIsWrong) {
+    const Refusal refusals[] = {
+        {"--bogus", "zentilo: unknown option '--bogus'"},
+        {"-x", "zentilo: unknown option '-x'"},
+        {"extra-arg", "zentilo: unexpected argument 'extra-arg'"},
+        {"''", "zentilo: unexpected argument ''"},
+        {"--help --version", "zentilo: unexpected argument '--version'"},
+        {"--palette terminal",
+         "zentilo: option '--palette' needs a value: --palette=pc or --palette=terminal"},
+        {"--palette=mono", "zentilo: invalid palette 'mono' (use pc or terminal)"},
+        {"--palette=", "zentilo: invalid palette '' (use pc or terminal)"},
+    };
+    for (const Refusal& refusal : refusals) {
+        Outcome outcome = run(refusal.arguments);
+        EXPECT_EQ(outcome.status, 2) << refusal.arguments;
+        EXPECT_EQ(outcome.out, "") << refusal.arguments;
+        EXPECT_EQ(outcome.err, std::string(refusal.message) + "\nTry 'zentilo --help'.\n") << refusal.arguments;
     }
 }
 

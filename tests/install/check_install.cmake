@@ -7,14 +7,14 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-set(expected bin/zentilo share/man/man6/zentilo.6 share/zentilo/zentilo.txt)
+set(expected bin/zentilo share/doc/zentilo/README.md share/man/man6/zentilo.6 share/zentilo/zentilo.txt)
 foreach(path ${expected})
   if(NOT EXISTS ${PREFIX}/${path})
     message(FATAL_ERROR "missing from the install tree: ${path}")
   endif()
 endforeach()
-# Nothing else: the Debian package's own files (games/, share/doc/, the
-# gzipped manual page) belong to its install component only.
+# Nothing else: the Debian package adds its own files (the copyright, the
+# changelog) through debhelper, not through these rules.
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
 if(NOT installed STREQUAL expected)

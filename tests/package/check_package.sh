@@ -1,65 +1,87 @@
 #!/usr/bin/env bash
-# Builds the Debian package in a scratch build configured for /usr, checks
-# its fields and the files it holds, unpacks it, runs the unpacked program and
-# watches where it looks for its help text, and has lintian check it. Also
-# checks that a build for another prefix refuses to make the package. Exits
-# 77 (skipped) when the Debian tools it needs are missing.
+# Builds the Debian package from the source package in debian/, as a Debian
+# maintainer would (dpkg-buildpackage -us -uc -b, in a copy of the source
+# tree), checks its fields and the files it holds, unpacks it, runs the
+# unpacked program and watches where it looks for its help text, and has
+# `lintian --pedantic -I` check the result: any tag but those the README
+# explains is a failure.
 #
-# Usage: check_package.sh SOURCE_DIR WORK_DIR [CMAKE [GENERATOR]]
+# When the Debian tools it needs are missing it exits 77 (skipped); in CI
+# (CI=true) that is a failure instead.
+#
+# Usage: check_package.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 
-source_dir=$1
+source_dir=$(cd "$1" && pwd)
 work=$2
-cmake=${3:-cmake}
-generator=${4:-}
-cpack="$(dirname "$cmake")/cpack"
-[ -x "$cpack" ] || cpack=cpack
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
-for tool in dpkg-deb dpkg-shlibdeps lintian strace script gzip; do
+# The tags the README explains, and why they stay.
+allowed_tags=(initial-upload-closes-no-bugs)
+
+for tool in dpkg-buildpackage dpkg-checkbuilddeps dh dpkg-deb lintian strace script gzip; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is missing (Debian packages dpkg-dev, lintian, strace)"
+    [ "${CI:-}" = true ] && fail "$tool is missing: CI must build and check the Debian package"
+    echo "skipped: $tool is missing (Debian packages dpkg-dev, debhelper, lintian, strace)"
     exit 77
   fi
 done
 
-generator_args=()
-if [ -n "$generator" ]; then generator_args=(-G "$generator"); fi
-
 rm -rf "$work"
-mkdir -p "$work"
-build=$work/build
-"$cmake" -S "$source_dir" -B "$build" "${generator_args[@]}" -DCMAKE_INSTALL_PREFIX=/usr \
-  -DZENTILO_TESTS=OFF -DZENTILO_BENCHMARKS=OFF >"$work/configure.log" 2>&1 ||
-  { cat "$work/configure.log"; fail "configuring the scratch build"; }
-"$cmake" --build "$build" --target package --parallel 4 >"$work/package.log" 2>&1 ||
-  { cat "$work/package.log"; fail "the package target"; }
+mkdir -p "$work/source"
+# The source tree as the repository has it (with files not yet committed),
+# without build folders or web/node_modules.
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do
+      # A file deleted but not yet committed is listed too.
+      if [ -e "$file" ] || [ -L "$file" ]; then printf '%s\0' "$file"; fi
+    done | xargs -0 cp --parents -P -t "$work/source")
+else
+  tar -C "$source_dir" --exclude='./build*' --exclude=./web/node_modules --exclude=./.git -cf - . |
+    tar -C "$work/source" -xf -
+fi
+[ -f "$work/source/debian/control" ] || fail "no debian/control in the copy of the source tree"
+
+cd "$work/source"
+dpkg-checkbuilddeps >"$work/build-deps.log" 2>&1 ||
+  { cat "$work/build-deps.log"; fail "the build dependencies are not installed (apt-get build-dep ./)"; }
+dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1 ||
+  { tail -60 "$work/build.log"; fail "dpkg-buildpackage -us -uc -b"; }
+
+# The package is built with what dpkg-buildflags gives, hardening included.
+grep -q -- '-D_FORTIFY_SOURCE=2' "$work/build.log" || fail "the compiler was not given _FORTIFY_SOURCE"
+grep -q -- '-Wl,-z,now' "$work/build.log" || fail "the linker was not given -z now"
 
 arch=$(dpkg --print-architecture)
-debs=("$build"/zentilo_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one zentilo_*.deb, found: ${debs[*]}"
-deb=${debs[0]}
-version=$(dpkg-deb -f "$deb" Version)
-[ "$(basename "$deb")" = "zentilo_${version}_${arch}.deb" ] ||
-  fail "the package is called $(basename "$deb"), not zentilo_${version}_${arch}.deb"
+version=$(dpkg-parsechangelog -S Version)
+upstream=${version%-*}
+[ "$upstream" != "$version" ] || fail "the version $version has no Debian revision"
+deb=$work/zentilo_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); dpkg-buildpackage left: $(ls "$work")"
+changes=$work/zentilo_${version}_${arch}.changes
+[ -f "$changes" ] || fail "no $(basename "$changes")"
 
 # The fields that make it a game with its library dependencies worked out.
 [ "$(dpkg-deb -f "$deb" Package)" = zentilo ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version: $(dpkg-deb -f "$deb" Version)"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "architecture"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section: $(dpkg-deb -f "$deb" Section)"
-dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || fail "no libc6 dependency: $(dpkg-deb -f "$deb" Depends)"
+for library in libc6 libtinfo6; do
+  dpkg-deb -f "$deb" Depends | grep -q "$library (>=" || fail "no $library dependency: $(dpkg-deb -f "$deb" Depends)"
+done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
 
-# Exactly these files: none of the plain install's (bin/, the uncompressed
-# manual page) and nothing outside /usr.
+# Exactly these files: the program in /usr/games, nothing in /usr/bin.
 expected="./usr/games/zentilo
-./usr/share/doc/zentilo/README.md
-./usr/share/doc/zentilo/changelog.gz
+./usr/share/doc/zentilo/README.md.gz
+./usr/share/doc/zentilo/changelog.Debian.gz
 ./usr/share/doc/zentilo/copyright
+./usr/share/lintian/overrides/zentilo
 ./usr/share/man/man6/zentilo.6.gz
 ./usr/share/zentilo/zentilo.txt"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
@@ -71,7 +93,7 @@ $expected"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 answer=$("$root/usr/games/zentilo" --version) || fail "the unpacked program's --version failed"
-[ "$answer" = "zentilo $version" ] || fail "--version says '$answer', the package is $version"
+[ "$answer" = "zentilo $upstream" ] || fail "--version says '$answer', the package is $version"
 # Where the program looks for its help text when the current directory has
 # none: started in an empty directory in a pseudo-terminal, with the keys
 # that run the menu's Apua!!! (nine Downs as 'P', then Enter), under strace.
@@ -87,26 +109,16 @@ cmp -s "$source_dir/zentilo.txt" "$root/usr/share/zentilo/zentilo.txt" || fail "
 manual=$(gzip -dc "$root/usr/share/man/man6/zentilo.6.gz") || fail "the manual page is no gzip file"
 grep -q '^\.TH ZENTILO 6' <<<"$manual" || fail "the manual page is not a section 6 page"
 grep -qF /usr/share/zentilo/zentilo.txt <<<"$manual" || fail "the manual page does not name the installed help text"
+grep -qF /usr/share/doc/zentilo/README.md <<<"$manual" || fail "the manual page does not name the installed README"
 if grep -q '@[A-Z_]*@' <<<"$manual"; then fail "the manual page has unconfigured @NAMES@"; fi
 
-# lintian: no errors; warnings are shown but pass.
-lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1) || true
-echo "lintian:"
+# lintian, pedantic and with the informational tags: only the tags the README
+# explains may be reported.
+lintian_out=$(lintian --pedantic -I --tag-display-limit 0 "$changes" 2>&1) || true
+echo "lintian --pedantic -I:"
 echo "$lintian_out"
-if grep -q '^E:' <<<"$lintian_out"; then fail "lintian reports errors"; fi
+unexplained=$(awk '/^[EWIPXC]: / { print $3 }' <<<"$lintian_out" | sort -u |
+  grep -vxF -f <(printf '%s\n' "${allowed_tags[@]}") || true)
+[ -z "$unexplained" ] || fail "lintian reports tags the README does not explain: $unexplained"
 
-# A build for /usr/local must not make a package whose program looks for its
-# help text outside it; cpack reads the check before it builds or installs
-# anything, so a configure is all this needs.
-other=$work/build-usr-local
-"$cmake" -S "$source_dir" -B "$other" "${generator_args[@]}" -DCMAKE_INSTALL_PREFIX=/usr/local \
-  -DZENTILO_TESTS=OFF -DZENTILO_BENCHMARKS=OFF >"$work/configure-usr-local.log" 2>&1 ||
-  { cat "$work/configure-usr-local.log"; fail "configuring the /usr/local build"; }
-if (cd "$other" && "$cpack" --config CPackConfig.cmake) >"$work/cpack-usr-local.log" 2>&1; then
-  fail "cpack made a package from a build for /usr/local"
-fi
-grep -q 'looks for it in /usr/local/share/zentilo' "$work/cpack-usr-local.log" ||
-  { cat "$work/cpack-usr-local.log"; fail "cpack failed for another reason than the prefix"; }
-if compgen -G "$other/*.deb" >/dev/null; then fail "a package was left in the /usr/local build"; fi
-
-echo "package $(basename "$deb") checked"
+echo "package $(basename "$deb") built and checked"
