@@ -428,6 +428,8 @@
   showKeys();
   if (document.fonts) document.fonts.ready.then(refit);
   offerLinkedSet();
+  // A link pasted into this tab only changes the fragment.
+  window.addEventListener('hashchange', offerLinkedSet);
   if (offer.hidden) terminal.focus();
   var program = document.createElement('script');
   program.src = 'zentilo.js';
