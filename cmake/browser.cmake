@@ -17,7 +17,7 @@ foreach(layer ${zentilo_layer_targets})
   target_compile_options(zentilo_${layer} PRIVATE -fexceptions)
 endforeach()
 
-zentilo_layer(browser EXCLUDE browser_main.cpp DEPENDS program terminal files console sim)
+# The browser's layer is made with the others, in the top CMakeLists.txt.
 target_compile_options(zentilo_browser PRIVATE -fexceptions)
 
 add_executable(zentilo_web src/browser/browser_main.cpp)
