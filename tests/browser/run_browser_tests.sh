@@ -13,6 +13,7 @@ command -v emcmake >/dev/null && command -v emcc >/dev/null || skip "no Emscript
 command -v node >/dev/null || skip "no node"
 chromium=${ZENTILO_CHROMIUM:-$(command -v chromium || command -v chromium-browser || echo /usr/bin/chromium)}
 [ -x "$chromium" ] || skip "no Chromium at $chromium (apt install chromium)"
+# (The configure runs npm ci again when a package the page needs is missing.)
 [ -d "$source_dir/web/node_modules/puppeteer-core" ] && [ -d "$source_dir/web/node_modules/@xterm/xterm" ] \
   || skip "no web/node_modules (run npm ci in web/)"
 
@@ -27,5 +28,7 @@ export ZENTILO_WEB_DIR="$build_dir/web"
 export ZENTILO_ARTIFACT_DIR="$build_dir/browser-test-artifacts"
 export ZENTILO_CHROMIUM="$chromium"
 cd "$source_dir/web"
-node --test --test-reporter=spec test/browser_test.mjs
+# Each file drives a Chromium of its own; two at a time keep the machine free
+# enough for the tests that watch the blink and the loop.
+node --test --test-concurrency=2 --test-reporter=spec test/*_test.mjs
 echo "screenshot of the first screen: $ZENTILO_ARTIFACT_DIR/first-screen.png"

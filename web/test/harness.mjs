@@ -19,6 +19,8 @@ const kTypes = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
 // The folder the browser build made: the first argument, $ZENTILO_WEB_DIR, or
@@ -32,10 +34,17 @@ export function siteDirectory() {
   return dir;
 }
 
-// A static file server for the folder; resolves to { url, close, requests }.
+// A static file server for the folder; resolves to { url, close, requests,
+// setDown }. While down it drops every connection unanswered, as a network
+// that has gone away.
 export function serveSite(dir) {
   const requests = [];
+  let down = false;
   const server = http.createServer((request, response) => {
+    if (down) {
+      request.socket.destroy();
+      return;
+    }
     const url = new URL(request.url, 'http://127.0.0.1');
     requests.push(url.pathname);
     if (!url.pathname.startsWith(kSitePath)) {
@@ -60,6 +69,7 @@ export function serveSite(dir) {
       resolve({
         url: `http://127.0.0.1:${port}${kSitePath}`,
         requests,
+        setDown: (value) => { down = value; },
         close: () => new Promise((done) => server.close(done)),
       });
     });

@@ -1,0 +1,207 @@
+// The page as a site: the offline copy, the message when opened as a file,
+// the PC cursor, the keyboard's focus and its cue, the warning before an
+// unsaved game is closed, and what keyboard and screen-reader users get.
+import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+
+import { launchBrowser, serveSite, siteDirectory } from './harness.mjs';
+import {
+  generate, goToItem, quitAndWait, readScreen, sleep, startAtMenu, waitForMenuAt, waitForScreen, waitingAtMenu,
+} from './zentilo_page.mjs';
+
+let site;
+let browser;
+let context;
+before(async () => {
+  site = await serveSite(siteDirectory());
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+beforeEach(async () => { context = await browser.createBrowserContext(); });
+afterEach(async () => {
+  site.setDown(false);
+  await context.close();
+});
+
+describe('offline', () => {
+  test('after the first visit a reload with no network plays', async () => {
+    const { page } = await startAtMenu(context, site.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    await page.setOfflineMode(true);
+    site.setDown(true);
+    const served = site.requests.length;
+    await page.reload();
+    await waitForMenuAt(page, 1);
+    await generate(page, 1);
+    assert.equal(site.requests.length, served, 'nothing came from the server');
+    assert.equal(await page.evaluate(() => window.zentilo.running), true);
+  });
+});
+
+describe('opened as a file', () => {
+  test('says to serve the folder over HTTP, with the command, and loads nothing that fails', async () => {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    page.on('requestfailed', (request) => errors.push('failed: ' + request.url()));
+    await page.goto('file://' + path.join(siteDirectory(), 'index.html'));
+    await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 5000 });
+    const notice = await page.$eval('#notice', (e) => e.textContent);
+    assert.match(notice, /web server/);
+    assert.match(notice, /python3 -m http\.server/);
+    assert.match(notice, /http:\/\/localhost:8000\//);
+    assert.equal(await page.$eval('#stage', (e) => e.hidden), true);
+    await sleep(300);
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('the cursor', () => {
+  // The pixel at the middle of a cell, from a screenshot.
+  async function middleOfCell(page, column, row) {
+    const png = await page.screenshot({ encoding: 'base64' });
+    return page.evaluate(async (data, column, row) => {
+      const rect = window.zentilo.terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context2d = canvas.getContext('2d');
+      context2d.drawImage(image, 0, 0);
+      const x = (rect.left + (column - 0.5) * rect.width / 80) * image.width / window.innerWidth;
+      const y = (rect.top + (row - 0.5) * rect.height / 25) * image.height / window.innerHeight;
+      const [r, g, b] = context2d.getImageData(Math.round(x), Math.round(y), 1, 1).data;
+      return '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+    }, png, column, row);
+  }
+
+  test("is the PC's blinking underline, so the edited cell's own colour shows under it", async () => {
+    const { page } = await startAtMenu(context, site.url);
+    await goToItem(page, 1, 6);
+    await page.keyboard.press('Enter');
+    const s = await waitForScreen(page, (x) => x.text(25, 24, 7) === 'Editori', 'the editor');
+    const [column, row] = s.cursor;
+    assert.deepEqual([column, row], [2, 4], 'the cursor on the first cell');
+    const classes = await page.$eval('.xterm-rows .xterm-cursor', (e) => e.className);
+    assert.match(classes, /xterm-cursor-underline/);
+    assert.match(classes, /xterm-cursor-blink/);
+    assert.doesNotMatch(classes, /xterm-cursor-block/);
+    // A level 1 cell is blue on blue: its middle stays blue in both halves
+    // of the blink, where a block cursor would paint it grey.
+    const seen = new Set();
+    for (let i = 0; i < 6; ++i) {
+      seen.add(await middleOfCell(page, column, row));
+      await sleep(150);
+    }
+    assert.deepEqual([...seen], ['#0000AA']);
+  });
+});
+
+describe('the keyboard', () => {
+  test('a cue shows while the screen lacks the keyboard, and a click on the margin gives it back', async () => {
+    const { page } = await startAtMenu(context, site.url);
+    const cue = () => page.$eval('#focus-cue', (e) => getComputedStyle(e).visibility);
+    assert.equal(await cue(), 'hidden');
+    await page.evaluate(() => document.activeElement.blur());
+    assert.equal(await cue(), 'visible');
+    assert.match(await page.$eval('#focus-cue', (e) => e.textContent), /Click to play/);
+    await page.keyboard.press('ArrowDown');
+    await sleep(100);
+    assert.equal((await readScreen(page)).text(25, 24, 7), 'Valikko');
+    await waitForMenuAt(page, 1);
+
+    await page.mouse.click(3, 880);  // the page's margin, below the text
+    assert.equal(await cue(), 'hidden');
+    await page.keyboard.press('ArrowDown');
+    await waitForMenuAt(page, 2);
+  });
+
+  test('cancelling the import dialog gives the keyboard back to the screen', async () => {
+    const { page } = await startAtMenu(context, site.url);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import-button')]);
+    await chooser.cancel();
+    await page.waitForFunction(() => document.activeElement === window.zentilo.terminal.textarea, { timeout: 5000 });
+    await page.keyboard.press('ArrowDown');
+    await waitForMenuAt(page, 2);
+  });
+
+  test('Tab leaves the screen for the buttons in order, and they work from the keyboard', async () => {
+    const { page } = await startAtMenu(context, site.url);
+    const reached = [];
+    for (let i = 0; i < 5; ++i) {
+      await page.keyboard.press('Tab');
+      reached.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(reached, ['import-button', 'export', 'share', 'keys-toggle', 'reader-toggle']);
+    await waitForMenuAt(page, 1);  // the program saw no Tab
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'export');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /Nothing to export yet/.test(document.getElementById('files').textContent), { timeout: 5000 });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'export', 'the keyboard stays on the button');
+
+    const tree = await page.accessibility.snapshot();
+    const buttons = [];
+    const walk = (node) => {
+      if (node.role === 'button') buttons.push(node.name);
+      (node.children || []).forEach(walk);
+    };
+    walk(tree);
+    for (const name of ['Import', 'Export', 'Share', 'On-screen keys', 'Screen reader mode']) assert.ok(buttons.includes(name), name);
+  });
+});
+
+describe('screen readers', () => {
+  test('the screen is Finnish, and the screen-reader mode says each new status line', async () => {
+    const { page } = await startAtMenu(context, site.url);
+    assert.equal(await page.$eval('#screen', (e) => e.lang), 'fi');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en', 'the page around it');
+    await page.click('#reader-toggle');
+    assert.equal(await page.$eval('#reader-toggle', (e) => e.getAttribute('aria-pressed')), 'true');
+    assert.equal(await page.evaluate(() => window.zentilo.terminal.options.screenReaderMode), true);
+    await page.waitForFunction(() => document.querySelector('#screen .xterm-accessibility-tree') !== null, { timeout: 5000 });
+    await goToItem(page, 1, 6);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('announce').textContent === 'Editori', { timeout: 5000 });
+    assert.equal(await page.$eval('#announce', (e) => e.getAttribute('aria-live')), 'polite');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('announce').textContent === 'Valikko', { timeout: 5000 });
+
+    await page.click('#reader-toggle');
+    assert.equal(await page.evaluate(() => window.zentilo.terminal.options.screenReaderMode), false);
+  });
+});
+
+describe('closing the tab', () => {
+  const cases = [
+    { name: 'at the start, nothing to lose', before: async () => {}, asks: false },
+    { name: 'after Generaattori, a game not saved', before: async (page) => { await generate(page, 1); }, asks: true },
+    { name: 'after quitting with a save', before: async (page) => { await generate(page, 1); await quitAndWait(page); }, asks: false },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: ${c.asks ? 'asks first' : 'closes without asking'}`, async () => {
+      const { page } = await startAtMenu(context, site.url);
+      await c.before(page);
+      await waitForScreen(page, (s) => waitingAtMenu(s) || s.text(1, 2, 4) === 'Tämä', 'the page at rest');
+      let asked = false;
+      page.on('dialog', async (dialog) => {
+        asked = dialog.type() === 'beforeunload';
+        await dialog.accept();
+      });
+      await page.close({ runBeforeUnload: true });
+      for (const end = Date.now() + 3000; !page.isClosed() && Date.now() < end; await sleep(50));
+      assert.equal(page.isClosed(), true);
+      assert.equal(asked, c.asks);
+    });
+  }
+});
