@@ -8,8 +8,8 @@
 
 #include "console/screen_model.h"
 #include "program/menu.h"
-#include "savefiles/fake_file_calls.h"
-#include "savefiles/files_fixture.h"
+#include "support/fake_file_calls.h"
+#include "support/files_fixture.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"

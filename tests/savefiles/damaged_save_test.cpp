@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "savefiles/files_fixture.h"
+#include "support/files_fixture.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "files/file_replacement.h"
-#include "savefiles/fake_file_calls.h"
-#include "savefiles/files_fixture.h"
+#include "support/fake_file_calls.h"
+#include "support/files_fixture.h"
 #include "screen/painting.h"
 #include "sim/world.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commands/load.h"
-#include "savefiles/files_fixture.h"
+#include "support/files_fixture.h"
 #include "savefiles/save_set.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"

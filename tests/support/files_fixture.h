@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "savefiles/scratch_directory.h"
+#include "support/scratch_directory.h"
 #include "support/program_fixture.h"
 
 namespace zentilo::testing {

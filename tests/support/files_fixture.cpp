@@ -1,4 +1,4 @@
-#include "savefiles/files_fixture.h"
+#include "support/files_fixture.h"
 
 #include "console/program_exit.h"
 #include "console/screen_model.h"

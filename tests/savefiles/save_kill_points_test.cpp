@@ -1,0 +1,202 @@
+// A save killed at every point: the process is killed (SIGKILL, as a crash,
+// the OOM killer or a power cut would stop it) just before each of the
+// save's file calls in turn, in the rename path over an old set and in a
+// first save. A load afterwards, in this other process, must find exactly
+// the old set or exactly the new one, and nothing of the save beside the
+// three files; so must it when the load's own repair is killed at each of
+// its calls first.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "files/io_failure.h"
+#include "savefiles/save_set.h"
+#include "sim/world.h"
+#include "support/fake_file_calls.h"
+#include "support/scratch_directory.h"
+
+namespace zentilo {
+namespace {
+
+using namespace testing;
+
+const std::vector<std::string> kSaveFileNames = {"zensave.cnf", "zensave.fld", "zensave.gnr"};
+const std::map<std::string, std::string> kOldSet = {
+    {"zensave.cnf", std::string("\x03\x06\x0C\x18\x07\x01\x02\x01\x00\x00", 10)},
+    {"zensave.fld", std::string(990, '\x04')},
+    {"zensave.gnr", std::string("\x2A\x00", 2)},
+};
+
+Game newGame() {
+    Game game;
+    initWorld(game);
+    setDefaultSettings(game.settings);
+    for (std::size_t i = 0; i < game.liveField.cells.size(); ++i) {
+        game.liveField.cells[i] = static_cast<CellLevel>(1 + i % 5);
+    }
+    game.state.generation = 1234;
+    return game;
+}
+
+std::map<std::string, std::string> newSet() {
+    Game game = newGame();
+    return {{"zensave.cnf", settingsRecord(game.settings)},
+            {"zensave.fld", fieldRecord(game.liveField)},
+            {"zensave.gnr", counterRecord(game.state.generation)}};
+}
+
+// Runs the work in a child process, which is killed just before its file
+// call number killAt; true when the child was killed there, false when it
+// ran to its end first.
+bool killedAt(int killAt, const std::function<void(FileCalls&)>& work, const std::vector<Fault>& faults = {}) {
+    pid_t child = fork();
+    if (child == 0) {
+        FakeFileCalls calls;
+        calls.killBeforeCall = killAt;
+        for (const Fault& fault : faults) calls.add(fault);
+        try {
+            work(calls);
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+struct Start {
+    const char* name;
+    bool oldSet;  // false: the first save
+};
+void PrintTo(const Start& s, std::ostream* out) { *out << s.name; }
+
+class SaveKillPoints : public ::testing::TestWithParam<Start> {
+protected:
+    void prepare() {
+        for (const std::string& name : dir.names()) std::filesystem::remove_all(dir.file(name));
+        if (GetParam().oldSet) {
+            for (const auto& [name, bytes] : kOldSet) dir.writeFile(name, bytes);
+        }
+    }
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> found;
+        for (const std::string& name : dir.names()) found[name] = dir.readFile(name);
+        return found;
+    }
+
+    // A load here: the set it reads must be one whole set, and the
+    // directory must hold nothing but that set afterwards.
+    void expectOneWholeSet(const std::string& where) {
+        FileCalls calls;
+        Game loaded;
+        initWorld(loaded);
+        bool read = true;
+        try {
+            readSaveSet(loaded, calls);
+        } catch (const IoFailure& failure) {
+            read = false;
+            EXPECT_FALSE(GetParam().oldSet) << where << ": the old set would have loaded";
+            EXPECT_EQ(failure.code, kFileNotFound) << where;
+        }
+        const auto now = files();
+        if (read) {
+            std::map<std::string, std::string> got = {{"zensave.cnf", settingsRecord(loaded.settings)},
+                                                      {"zensave.fld", fieldRecord(loaded.liveField)},
+                                                      {"zensave.gnr", counterRecord(loaded.state.generation)}};
+            EXPECT_TRUE(got == kOldSet || got == newSet()) << where << ": a mixed set was loaded";
+            EXPECT_EQ(now, got) << where << ": the directory holds the loaded set and nothing else";
+            (got == newSet() ? newSets : oldSets)++;
+        } else {
+            EXPECT_TRUE(now.empty()) << where << ": nothing may stay of a first save that did not finish";
+            ++oldSets;
+        }
+    }
+
+    ScratchDirectory dir;
+    int oldSets = 0, newSets = 0;
+};
+
+TEST_P(SaveKillPoints, ALoadAfterAKillAtAnyCallFindsTheOldSetOrTheNew) {
+    const Game game = newGame();
+    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    int points = 0;
+    for (int killAt = 1;; ++killAt) {
+        prepare();
+        if (!killedAt(killAt, save)) break;
+        ++points;
+        expectOneWholeSet("killed before save call " + std::to_string(killAt));
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(points, 30) << "every call of the save was a kill point";
+    EXPECT_GT(oldSets, 0);
+    EXPECT_GT(newSets, 0) << "the kills after the first rename finish the new set";
+    prepare();
+    FileCalls calls;
+    writeSaveSet(game, calls);
+    EXPECT_EQ(files(), newSet()) << "the save itself, not killed";
+}
+
+// The load repairs what the killed save left; a kill in the middle of that
+// repair leaves a state the next load still finishes.
+TEST_P(SaveKillPoints, ARepairKilledAtAnyCallIsFinishedByTheNextLoad) {
+    const Game game = newGame();
+    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto load = [](FileCalls& calls) {
+        Game loaded;
+        readSaveSet(loaded, calls);
+    };
+    int repairPoints = 0;
+    for (int killAt = 1;; ++killAt) {
+        prepare();
+        if (!killedAt(killAt, save)) break;
+        for (int repairKill = 1;; ++repairKill) {
+            prepare();
+            ASSERT_TRUE(killedAt(killAt, save));
+            if (!killedAt(repairKill, load)) break;
+            ++repairPoints;
+            expectOneWholeSet("save killed before call " + std::to_string(killAt) + ", its repair before call " +
+                              std::to_string(repairKill));
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(repairPoints, 100);
+}
+
+// The third rename fails, so the save puts the set back, and is killed at
+// each call of that: the old set still comes back whole.
+TEST_P(SaveKillPoints, APutBackKilledAtAnyCallStillGivesTheOldSet) {
+    const Game game = newGame();
+    const std::vector<Fault> thirdRenameFails = {{Call::rename, "", EXDEV, false, 3}};
+    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    int points = 0;
+    for (int killAt = 1;; ++killAt) {
+        prepare();
+        if (!killedAt(killAt, save, thirdRenameFails)) break;
+        ++points;
+        expectOneWholeSet("the third rename failed, killed before call " + std::to_string(killAt));
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(points, 40);
+    EXPECT_GT(oldSets, 0);
+    prepare();
+    EXPECT_FALSE(killedAt(0, save, thirdRenameFails));
+    const std::map<std::string, std::string> oldSet = GetParam().oldSet ? kOldSet : decltype(kOldSet){};
+    EXPECT_EQ(files(), oldSet) << "the put-back ran to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, SaveKillPoints,
+                         ::testing::Values(Start{"OverAnOldSet", true}, Start{"FirstSave", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zentilo
