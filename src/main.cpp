@@ -3,7 +3,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,7 +12,7 @@
 #include "sim/world.h"
 #include "terminal/terminal_check.h"
 #include "terminal/terminal_device.h"
-#include "terminal/terminal_session.h"
+#include "terminal/terminal_modes.h"
 #include "terminal/terminal_profile.h"
 
 #ifndef ZENTILO_VERSION
@@ -64,18 +63,18 @@ constexpr char kUsage[] =
 // Runs the simulator on the terminal; returns the exit status.
 int runOnTerminal(zentilo::PaletteChoice palette) {
     using namespace zentilo;
-    // TERM, COLORTERM, STY, TMUX and the locale are what a terminal program
-    // must read to draw right; nothing else of the environment is read.
+    std::string problem = terminalProblem();
+    // TERM, COLORTERM and the locale are what a terminal program must read
+    // to draw right; nothing else of the environment is read.
     std::setlocale(LC_CTYPE, "");
     TerminalProfile profile = profileFromEnvironment(palette);
-    std::optional<TerminalSize> grownFrom;
-    std::string problem = startProblem(profile, settingFromEnvironment(), grownFrom);
+    if (problem.empty()) problem = terminalKindProblem(profile.capabilities);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
-    TerminalSession session(profile, grownFrom);
-    TerminalDevice device(profile, &session);
+    TerminalSession session(profile);
+    TerminalDevice device(profile);
     Console console(device);
     Game game;
     FileCalls files;
