@@ -10,7 +10,7 @@
 
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_expect.h"
-#include "e2e/temp_dir.h"
+#include "support/scratch_directory.h"
 
 namespace zentilo::e2e {
 namespace {
@@ -116,7 +116,7 @@ TEST(e2ePtyTerminal, StartsWithTheModesAskedFor) {
 }
 
 TEST(e2ePtyTerminal, RunsInTheWorkDirWithTheEnvironmentAskedFor) {
-    TempDir dir;
+    testing::ScratchDirectory dir{testing::ScratchDirectory::Enter::no};
     PtyOptions options = shell("printf '%s|%s|%s|%s' \"$(pwd -P)\" \"$TERM\" \"${COLUMNS-none}\" \"$ZEN_EXTRA\"");
     options.workDir = dir.path();
     options.columns = 100;

@@ -13,7 +13,7 @@
 
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_expect.h"
-#include "e2e/temp_dir.h"
+#include "support/scratch_directory.h"
 
 namespace zentilo::e2e {
 
@@ -62,7 +62,7 @@ protected:
 
     void TearDown() override;
 
-    TempDir workDir;
+    testing::ScratchDirectory workDir{testing::ScratchDirectory::Enter::no};
     std::unique_ptr<PtyTerminal> term;
 };
 
