@@ -7,7 +7,6 @@
 #include "console/key_codes.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
-#include "screen/wait_key.h"
 
 namespace zentilo {
 namespace {
@@ -51,7 +50,7 @@ void runDelay(Game& game, Console& console) {
     bool leave = false;
     while (!leave) {
         paintDelay(console, game.settings.baseDelay, valueRow);
-        leave = actOnDelayKey(game.settings.baseDelay, waitKey(console));
+        leave = actOnDelayKey(game.settings.baseDelay, console.readKeyCode());
     }
     drawMenu(console);
 }

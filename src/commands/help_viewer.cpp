@@ -12,7 +12,6 @@
 #include "files/raw_file.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
-#include "screen/wait_key.h"
 
 namespace zentilo {
 namespace {
@@ -73,7 +72,7 @@ void runHelp(Game& game, Console& console, FileCalls& files) {
     std::uint8_t key = key::space;
     while (key != key::esc) {
         showPage(console, reader);
-        key = waitKey(console);
+        key = console.readKeyCode();
         console.writeLineEnd();
     }
     stopOn(file.close(), iostep::helpClose);

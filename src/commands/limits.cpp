@@ -6,7 +6,6 @@
 #include "console/key_codes.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
-#include "screen/wait_key.h"
 
 namespace zentilo {
 namespace {
@@ -21,16 +20,21 @@ constexpr std::array<const char*, 23> kPicture = {
     "     ---",     "    |",     " -  |",          "    |", "     --- 0",
 };
 
-// The values stand after the ticks; "POIS" at the foot of the panel.
-constexpr int kValueColumn = 69;
-constexpr int kExitRow = 25;
+// The picture starts on the panel's first row; its ticks stand on every
+// fourth line from its seventh, limit4 at the top down to limit1.
+constexpr int kFirstTickRow = layout::kPanelFirstRow + 6;  // row 7
+constexpr int kTickSpacing = 4;
+constexpr int tickRow(int selector) { return kFirstTickRow + (4 - selector) * kTickSpacing; }
+static_assert(tickRow(4) == 7 && tickRow(1) == 19);
 
-struct LimitEntry {
-    int selector;
-    int row;
-};
-// Top to bottom, as they stand on the screen.
-constexpr std::array<LimitEntry, 4> kLimitRows = {{{4, 7}, {3, 11}, {2, 15}, {1, 19}}};
+// The values stand after the ticks' "--- ", in line with the scale's "40/45"
+// and "0"; "POIS" at the foot of the panel.
+constexpr int kValueColumn = layout::kPanelColumn + 9;  // column 69
+constexpr int kExitRow = layout::kPanelLastRow;
+
+// No limit reaches 45, the largest neighbour total: nine cells of level 5
+// with the cell's own level counted.
+constexpr std::uint8_t kLimitCeiling = 9 * 5;
 
 // The limit a selector names, in settings that may or may not be changed.
 template <typename AnySettings>
@@ -84,17 +88,17 @@ void runLimits(Game& game, Console& console) {
     drawPicture(console);
     while (!leave) {
         paintLimitValues(console, game.settings, selector);
-        leave = actOnLimitsKey(game.settings, selector, waitKey(console));
+        leave = actOnLimitsKey(game.settings, selector, console.readKeyCode());
     }
     drawMenu(console);
     game.state.modified = true;
 }
 
 void paintLimitValues(Console& console, const Settings& settings, int selector) {
-    for (const LimitEntry& entry : kLimitRows) {
-        console.moveCursor(kValueColumn, entry.row);
-        console.setTextColour(entryColour(entry.selector, selector));
-        console.writeNumber(limit(settings, entry.selector));
+    for (int entry = 4; entry >= 1; --entry) {  // top to bottom, as they stand on the screen
+        console.moveCursor(kValueColumn, tickRow(entry));
+        console.setTextColour(entryColour(entry, selector));
+        console.writeNumber(limit(settings, entry));
         console.writeText("   ");
     }
     console.setTextColour(entryColour(kExitEntry, selector));
@@ -103,7 +107,7 @@ void paintLimitValues(Console& console, const Settings& settings, int selector) 
 }
 
 std::uint8_t limitUpperBound(const Settings& settings, int selector) {
-    return selector == 4 ? std::uint8_t{45} : limit(settings, selector + 1);
+    return selector == 4 ? kLimitCeiling : limit(settings, selector + 1);
 }
 
 std::uint8_t limitResetValue(const Settings& settings, int selector) {

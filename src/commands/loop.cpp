@@ -1,7 +1,6 @@
 #include "commands/loop.h"
 
 #include "commands/step.h"
-#include "screen/wait_key.h"
 
 namespace zentilo {
 
@@ -13,7 +12,7 @@ void runLoop(Game& game, Console& console) {
         nextGeneration(game, console, StatusCode::loop);
         console.delayMs(game.settings.baseDelay * kDelayUnitMs);
     }
-    waitKey(console);  // only the 0 of an arrow: its scan code is the menu's
+    console.readKeyCode();  // only the 0 of an arrow: its scan code is the menu's
 }
 
 }  // namespace zentilo

@@ -1,14 +1,22 @@
 #include "commands/options.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "console/cp437_text.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
-#include "screen/wait_key.h"
 
 namespace zentilo {
 namespace {
+
+// Any key answers, an arrow's 0 and its scan code each one question: the
+// Left arrow's 75 is a 'K'. Paints nothing.
+void askYesNo(Console& console, std::uint8_t& flag) {
+    const std::uint8_t key = console.readKeyCode();
+    if (key == 'K' || key == 'k') flag = 1;
+    if (key == 'E' || key == 'e') flag = 0;
+}
 
 void panelLines(Console& console, std::initializer_list<const char*> lines) {
     for (const char* line : lines) panelLine(console, cp437Text(line));
@@ -34,14 +42,6 @@ void runOptions(Game& game, Console& console) {
     panelLines(console, {" ", "SOLU ITSE HUOMI-", "OON? (K/E)      ", " "});
     showFlagAndAsk(console, game.settings.countSelf);
     drawMenu(console);
-}
-
-// Any key answers, an arrow's 0 and its scan code each one question: the
-// Left arrow's 75 is a 'K'.
-void askYesNo(Console& console, std::uint8_t& flag) {
-    const std::uint8_t key = waitKey(console);
-    if (key == 'K' || key == 'k') flag = 1;
-    if (key == 'E' || key == 'e') flag = 0;
 }
 
 }  // namespace zentilo

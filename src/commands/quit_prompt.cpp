@@ -7,7 +7,6 @@
 #include "savefiles/save_set.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
-#include "screen/wait_key.h"
 
 namespace zentilo {
 namespace {
@@ -50,7 +49,7 @@ void writeFarewell(Console& console) {
 
 bool confirmQuit(Game& game, Console& console, FileCalls& files) {
     showPrompt(console);
-    if (waitKey(console) != key::esc) {
+    if (console.readKeyCode() != key::esc) {
         drawMenu(console);
         return false;
     }

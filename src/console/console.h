@@ -17,7 +17,6 @@ public:
 
     ScreenModel& model() { return model_; }
     const ScreenModel& model() const { return model_; }
-    ConsoleDevice& device() { return *device_; }
 
     // Makes the console ready: current colours light grey on black, cursor at
     // the top left. What the screen shows stays until the first clearScreen.
@@ -27,14 +26,12 @@ public:
     void moveCursor(int column, int row) { model_.moveCursor(column, row); }
     int cursorRow() const { return model_.cursorRow(); }
     int cursorColumn() const { return model_.cursorColumn(); }
-    // Below 16 a steady colour; from 16, colour mod 16, blinking.
-    void setTextColour(int colour) { model_.setTextColour(colour); }
     void setTextColour(Colour colour) { model_.setTextColour(colourNumber(colour)); }
     void setBlinkingTextColour(Colour colour) { model_.setTextColour(colourNumber(colour) + kBlinkFlag); }
     void setBackground(int colour) { model_.setBackground(colour); }
     void setBackground(Colour colour) { model_.setBackground(colourNumber(colour)); }
+    // The text colour without its intensity: white becomes light grey.
     void dimText() { model_.dimText(); }
-    void brightText() { model_.brightText(); }
     void writeChar(std::uint8_t ch) {
         checkBreak();
         model_.writeChar(ch);
@@ -53,9 +50,10 @@ public:
     // Brings the device up to date with the model (also done before every wait).
     void flush() { device_->present(model_); }
 
+private:
+    // Added to a text colour, the screen model's colour blinks.
     static constexpr int kBlinkFlag = 16;
 
-private:
     // Ctrl-Break since the last check: "^C" and a line end at the cursor, and
     // the program ends with status 255.
     void checkBreak() {

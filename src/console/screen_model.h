@@ -43,7 +43,6 @@ public:
         setPen(pen_.text, pen_.blink, static_cast<std::uint8_t>(colour % 8));
     }
     void dimText() { setPen(pen_.text & 7, pen_.blink, pen_.background); }
-    void brightText() { setPen(pen_.text | 8, pen_.blink, pen_.background); }
     void writeChar(std::uint8_t ch) {
         Cell written = pen_;
         written.ch = ch;

@@ -7,7 +7,6 @@
 #include "program/menu.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
-#include "screen/wait_key.h"
 
 namespace zentilo {
 
@@ -38,7 +37,7 @@ bool runMainLoopPass(Game& game, MenuState& menu, Console& console, FileCalls& f
     drawMenuItem(console, menu.choice, true);
     showStatus(console, StatusCode::menu);
     console.moveCursor(1, 1);
-    return handleMenuKey(game, menu, console, files, waitKey(console));
+    return handleMenuKey(game, menu, console, files, console.readKeyCode());
 }
 
 void stopOnFailedFileOperation(Console& console, const std::function<void()>& work) {

@@ -33,6 +33,40 @@ void writeFrameCell(Console& console, int column, int row) {
     console.writeChar(kFrameChar);
 }
 
+// Cell by cell round the outline, each corner written twice.
+void drawFrame(Console& console) {
+    console.setBackground(Colour::black);
+    console.setTextColour(Colour::lightGrey);
+    for (int column = kFrameLeft; column <= kFrameRight; ++column) writeFrameCell(console, column, kFrameTop);
+    for (int row = kFrameTop; row <= kFrameBottom; ++row) writeFrameCell(console, kFrameRight, row);
+    for (int column = kFrameRight; column >= kFrameLeft; --column) writeFrameCell(console, column, kFrameBottom);
+    for (int row = kFrameBottom; row >= kFrameTop; --row) writeFrameCell(console, kFrameLeft, row);
+}
+
+void blankFieldArea(Console& console) {
+    console.setBackground(levelColour(1));
+    console.setTextColour(levelColour(1));
+    for (int column = 0; column < kFieldColumns; ++column) {
+        for (int row = 0; row < kFieldRows; ++row) {
+            console.moveCursor(cellColumn(column), cellRow(row));
+            console.writeChar(' ');
+        }
+    }
+}
+
+void drawLegend(Console& console) {
+    console.setBackground(levelColour(1));
+    console.moveCursor(kLegendColumn, kLegendRow);
+    for (CellLevel level = 1; level <= 5; ++level) {
+        console.setTextColour(levelColour(level));
+        console.writeChar('@');
+    }
+    console.setBackground(Colour::black);
+    console.setTextColour(Colour::white);
+    console.moveCursor(kLegendColumn, kLegendDigitsRow);
+    console.writeText("12345");
+}
+
 }  // namespace
 
 Colour levelColour(CellLevel level) {
@@ -85,40 +119,6 @@ void drawTitleScreen(Console& console) {
     drawFrame(console);
     blankFieldArea(console);
     drawLegend(console);
-}
-
-// Cell by cell round the outline, each corner written twice.
-void drawFrame(Console& console) {
-    console.setBackground(Colour::black);
-    console.setTextColour(Colour::lightGrey);
-    for (int column = kFrameLeft; column <= kFrameRight; ++column) writeFrameCell(console, column, kFrameTop);
-    for (int row = kFrameTop; row <= kFrameBottom; ++row) writeFrameCell(console, kFrameRight, row);
-    for (int column = kFrameRight; column >= kFrameLeft; --column) writeFrameCell(console, column, kFrameBottom);
-    for (int row = kFrameBottom; row >= kFrameTop; --row) writeFrameCell(console, kFrameLeft, row);
-}
-
-void blankFieldArea(Console& console) {
-    console.setBackground(levelColour(1));
-    console.setTextColour(levelColour(1));
-    for (int column = 0; column < kFieldColumns; ++column) {
-        for (int row = 0; row < kFieldRows; ++row) {
-            console.moveCursor(cellColumn(column), cellRow(row));
-            console.writeChar(' ');
-        }
-    }
-}
-
-void drawLegend(Console& console) {
-    console.setBackground(levelColour(1));
-    console.moveCursor(kLegendColumn, kLegendRow);
-    for (CellLevel level = 1; level <= 5; ++level) {
-        console.setTextColour(levelColour(level));
-        console.writeChar('@');
-    }
-    console.setBackground(Colour::black);
-    console.setTextColour(Colour::white);
-    console.moveCursor(kLegendColumn, kLegendDigitsRow);
-    console.writeText("12345");
 }
 
 void drawField(Console& console, const Field& field) {

@@ -31,9 +31,6 @@ void showStatus(Console& console, StatusCode code);
 void showGeneration(Console& console, std::int16_t generation);
 // The whole fixed screen: title line, frame, empty field area, legend.
 void drawTitleScreen(Console& console);
-void drawFrame(Console& console);
-void blankFieldArea(Console& console);
-void drawLegend(Console& console);
 // Every cell of the field, empty ones too.
 void drawField(Console& console, const Field& field);
 void clearSidePanel(Console& console);

@@ -72,16 +72,16 @@ TEST(ScreenModel, TextColourFrom16BlinksAndBackgroundWrapsAt8) {
     }
 }
 
-TEST(ScreenModel, DimAndBrightChangeOnlyTheIntensityBit) {
+TEST(ScreenModel, DimChangesOnlyTheIntensityBit) {
     ScreenModel model;
     model.setTextColour(15);
     model.dimText();
     EXPECT_EQ(model.textColour(), 7);
     model.dimText();
     EXPECT_EQ(model.textColour(), 7);
-    model.setTextColour(16 + 1);
-    model.brightText();
-    EXPECT_EQ(model.textColour(), 9);
+    model.setTextColour(16 + 9);
+    model.dimText();
+    EXPECT_EQ(model.textColour(), 1);
     EXPECT_TRUE(model.blinking());
 }
 
