@@ -59,8 +59,6 @@ public:
 
     const Cell& at(int column, int row) const { return cells_[index(column, row)]; }
     Cell& at(int column, int row) { return cells_[index(column, row)]; }
-    // A blank in the current colours, as clearing and scrolling leave cells.
-    Cell blankCell() const { return pen_; }
 
     // What happened since the terminal was last brought up to date, so that the
     // renderer can erase or scroll instead of resending every cell.
@@ -75,6 +73,8 @@ public:
 
 private:
     static int index(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
+    // A blank in the current colours, as clearing and scrolling leave cells.
+    Cell blankCell() const { return pen_; }
     // The pen is always stored with one 32-bit write. Stored byte by byte, its
     // colours reach writeChar's wider reads only after the stores retire (a
     // processor cannot forward several small stores into one load), and that

@@ -13,6 +13,12 @@ std::uint8_t ruleLevel(const Settings& settings, std::uint8_t total, std::uint8_
     return static_cast<std::uint8_t>(p - 1);
 }
 
+// A neighbour position mapped onto the field, or skipped.
+struct WrappedPosition {
+    std::uint8_t position;
+    bool skip;
+};
+
 // One past either end of 0 to count - 1 reads the other end, or is skipped.
 WrappedPosition wrap(int position, int count, std::uint8_t joinFlag) {
     bool joined = joinFlag == 1;
@@ -21,8 +27,7 @@ WrappedPosition wrap(int position, int count, std::uint8_t joinFlag) {
     return {static_cast<std::uint8_t>(position), false};
 }
 
-}  // namespace
-
+// Neighbour column -1 to 55 / row -1 to 18 to the column / row to read.
 WrappedPosition wrapColumn(const Settings& settings, int column) {
     return wrap(column, kFieldColumns, settings.joinLeftRight);
 }
@@ -30,6 +35,8 @@ WrappedPosition wrapColumn(const Settings& settings, int column) {
 WrappedPosition wrapRow(const Settings& settings, int row) {
     return wrap(row, kFieldRows, settings.joinTopBottom);
 }
+
+}  // namespace
 
 std::uint8_t newLevel(const Field& prior, const Settings& settings, std::uint8_t column, std::uint8_t row) {
     std::uint8_t total = 0;

@@ -9,18 +9,9 @@
 
 namespace zentilo {
 
-// A neighbour position mapped onto the field, or skipped.
-struct WrappedPosition {
-    std::uint8_t position;
-    bool skip;
-};
-
 // The new level of one cell before clamping, from the prior field and the
-// settings alone.
+// settings alone. A neighbour over an edge is read from the opposite edge
+// when that edge's join flag is exactly 1, and skipped otherwise.
 std::uint8_t newLevel(const Field& prior, const Settings& settings, std::uint8_t column, std::uint8_t row);
-// Neighbour column -1 to 55 / row -1 to 18 to the column / row to read. An
-// edge joins only when its flag is exactly 1.
-WrappedPosition wrapColumn(const Settings& settings, int column);
-WrappedPosition wrapRow(const Settings& settings, int row);
 
 }  // namespace zentilo
