@@ -71,7 +71,7 @@ struct GlyphSet {
     bool utf8 = true;
 };
 
-// The glyphs in UTF-8, as today.
+// Every code page 437 glyph as its UTF-8 bytes, none through the line-drawing set.
 GlyphSet utf8Glyphs();
 // The glyphs for a locale's character set (nl_langinfo(CODESET)): UTF-8 as
 // above; otherwise each glyph in that set where it holds it as one printable
