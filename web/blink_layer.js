@@ -1,6 +1,8 @@
-// Blinking text: the terminal keeps the attribute but does not draw it, so in
-// the off half of the blink a canvas over the screen covers such cells with
-// their background.
+// The blink. Blinking text: the terminal keeps the attribute but does not
+// draw it, so in the off half of the blink a canvas over the screen covers
+// such cells with their background. The cursor: the terminal's own blinking
+// is a CSS animation that costs a style pass every frame, so the cursor is
+// drawn steady and a class on the screen hides it in the off half instead.
 'use strict';
 
 (function (parts) {
@@ -61,6 +63,7 @@
     }
     setInterval(function () {
       off = !off;
+      screen.classList.toggle('cursor-off', off);
       draw();
     }, kHalfPeriodMs);
     terminal.onRender(function () {

@@ -49,10 +49,10 @@
     letterSpacing: 0,
     customGlyphs: true,
     scrollback: 0,
-    // The PC's cursor: a blinking underline, which leaves the cell's own
-    // glyph and colours in view.
+    // The PC's cursor: an underline, which leaves the cell's own glyph and
+    // colours in view; blink_layer.js makes it blink.
     cursorStyle: 'underline',
-    cursorBlink: true,
+    cursorBlink: false,
     cursorInactiveStyle: 'underline',
     allowTransparency: false,
   });
@@ -106,16 +106,18 @@
   }
 
   // The run: whether one is going, its exit status once it has ended, and
-  // the generations it has stepped. The program's counter is 16 bits and
-  // wraps; it is read at every turn the program gives the browser (at least
-  // every 12 ms of work, fewer than 32,768 steps at any speed seen), so the
-  // steps between two readings add up without wrapping.
+  // the generations it has stepped. The program's counter runs from 0 to
+  // 9999 and starts again; it is read at every turn the program gives the
+  // browser, at least every 12 ms of work, far fewer than 10,000 steps at any
+  // speed the loop reaches, so the steps between two readings add up to the
+  // number stepped.
+  var kCounterRange = 10000;
   var run = { watch: null, lastCounter: 0, generations: 0, turns: 0, storeReadAtTurn: -1 };
   function turnTaken() {
     run.turns += 1;
     if (!run.watch) return;
     var counter = run.watch.generation();
-    run.generations += (counter - run.lastCounter + 65536) % 65536;
+    run.generations += ((counter - run.lastCounter) % kCounterRange + kCounterRange) % kCounterRange;
     run.lastCounter = counter;
   }
 
@@ -124,33 +126,54 @@
   var store = parts.saveStore;
   function savePath(name) { return page.workingDirectory + '/' + name; }
 
-  // The working directory's save files made what is stored now.
+  // The working directory's save files made what is stored now. The first
+  // read may come before the program's file system exists; it is put in
+  // place when the program makes the directory.
+  var pendingSet = null;
   function readStoreIntoDirectory() {
     return store.read().catch(function (error) {
       showFiles('The browser storage could not be read: ' + error.message + '.');
       return {};
     }).then(function (stored) {
-      parts.saveNames.forEach(function (name) {
-        if (stored[name]) {
-          Module.FS.writeFile(savePath(name), stored[name]);
-        } else {
-          try { Module.FS.unlink(savePath(name)); } catch (error) { /* not there */ }
-        }
-      });
-      run.storeReadAtTurn = run.turns;
+      pendingSet = stored;
+      if (page.workingDirectory) placeStoredSet();
     });
   }
+  function placeStoredSet() {
+    var stored = pendingSet;
+    pendingSet = null;
+    if (!stored) return;
+    parts.saveNames.forEach(function (name) {
+      if (stored[name]) {
+        Module.FS.writeFile(savePath(name), stored[name]);
+      } else {
+        try { Module.FS.unlink(savePath(name)); } catch (error) { /* not there */ }
+      }
+    });
+    run.storeReadAtTurn = run.turns;
+  }
 
+  // The lock and the stored set for a run: asked for at once when the page
+  // loads, while the program itself is still coming, and again at the start
+  // of every later run.
   var freeLock = null;
-  function beginRun(watch, started) {
-    parts.gameLock.acquire(function () {
+  function takeTurnToPlay() {
+    return parts.gameLock.acquire(function () {
       showNotice('Zentilo is open in another tab of this browser, and one tab plays at a time. ' +
         'It starts here by itself as soon as the game there ends or that tab is closed.');
     }).then(function (free) {
       freeLock = free;
       showNotice('');
       return readStoreIntoDirectory();
-    }).then(function () {
+    });
+  }
+  var firstTurnToPlay = null;
+
+  function beginRun(watch, started) {
+    var ready = firstTurnToPlay || takeTurnToPlay();
+    firstTurnToPlay = null;
+    ready.then(function () {
+      placeStoredSet();
       // Keys pressed while the tab waited were meant for no run.
       page.input.length = 0;
       run.watch = watch;
@@ -404,7 +427,8 @@
     runsStarted: 0,
     runsEnded: 0,
     // The generations the runs have stepped, counted from the program's own
-    // counter (the benchmark's measure of speed).
+    // counter: the benchmark's measure of the loop's speed. (Generaattori,
+    // Palauta and Lataa set the counter and so add a jump of their own.)
     generations: function () { return run.generations; },
     storedSet: function () { return store.read(); },
     importFiles: importFiles,
@@ -431,6 +455,7 @@
   // A link pasted into this tab only changes the fragment.
   window.addEventListener('hashchange', offerLinkedSet);
   if (offer.hidden) terminal.focus();
+  firstTurnToPlay = takeTurnToPlay();
   var program = document.createElement('script');
   program.src = 'zentilo.js';
   document.body.appendChild(program);

@@ -1,7 +1,8 @@
 // Figures of the browser build, measured in headless Chromium from a local
 // server: the first complete screen after navigation, the size of the .wasm
-// and .js, key to screen updated, loop generations a second at delay 0 (and
-// how the page keeps up meanwhile), and processor time while idle.
+// and .js and the weight of the whole site, key to screen updated, loop
+// generations a second at delay 0 (and how the page keeps up meanwhile), and
+// processor time while idle.
 //
 //   node bench/browser_bench.mjs      (ZENTILO_WEB_DIR: the built site)
 import fs from 'node:fs';
@@ -55,7 +56,15 @@ function sizes() {
     const bytes = fs.readFileSync(path.join(siteDir, name));
     return { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
   };
-  return { wasm: size('zentilo.wasm'), js: size('zentilo.js'), data: size('zentilo.data'), xterm: size('xterm.js') };
+  // Every file of the site, each gzipped as a server would send it.
+  const all = fs.readdirSync(siteDir, { recursive: true })
+    .filter((name) => fs.statSync(path.join(siteDir, name)).isFile())
+    .map((name) => ({ name, ...size(name) }));
+  const site = all.reduce((sum, file) => ({ raw: sum.raw + file.raw, gzip: sum.gzip + file.gzip }), { raw: 0, gzip: 0 });
+  return {
+    wasm: size('zentilo.wasm'), js: size('zentilo.js'), data: size('zentilo.data'), xterm: size('xterm.js'),
+    site, files: all.length,
+  };
 }
 
 // From the keydown of an arrow to the terminal's render of the moved
@@ -95,8 +104,9 @@ async function keyToScreen(page) {
 }
 
 // The loop at delay 0 on the generator's field: generations a second from
-// the counter, the page's frames a second meanwhile, and from a key to the
-// loop stopped with the menu back.
+// the program's own count of steps (the page adds up its 16-bit counter at
+// every turn the loop gives the browser, so nothing wraps), the page's frames
+// a second meanwhile, and from a key to the loop stopped with the menu back.
 async function loop(page) {
   await goToItem(page, 1, 7);
   await page.keyboard.press('Enter');
@@ -104,19 +114,17 @@ async function loop(page) {
   await goToItem(page, 7, 2);
   await page.keyboard.press('Enter');
   await sleep(500);
-  const counter = async () => Number((await readScreen(page)).text(12, 24, 4));
-  const t0 = Date.now();
-  const c0 = await counter();
+  const count = () => page.evaluate(() => [window.zentilo.generations(), performance.now()]);
+  const [c0, t0] = await count();
   await page.evaluate(() => {
     window.frames = 0;
     const count = () => { window.frames += 1; requestAnimationFrame(count); };
     requestAnimationFrame(count);
   });
   await sleep(2000);
-  const c1 = await counter();
-  const t1 = Date.now();
+  const [c1, t1] = await count();
   const frames = await page.evaluate(() => window.frames);
-  const generationsPerSecond = ((c1 - c0 + 10000) % 10000) / ((t1 - t0) / 1000);
+  const generationsPerSecond = (c1 - c0) / ((t1 - t0) / 1000);
   await page.evaluate(() => {
     const term = window.zentilo.terminal;
     document.addEventListener('keydown', () => { window.stopPressed = performance.now(); }, true);
@@ -176,6 +184,7 @@ console.log(`first complete screen after navigation: median ${fixed(results.firs
 console.log(`zentilo.wasm ${kb(s.wasm.raw)} KB + zentilo.js ${kb(s.js.raw)} KB = ${kb(s.wasm.raw + s.js.raw)} KB ` +
   `(gzip ${kb(s.wasm.gzip + s.js.gzip)} KB); help text ${kb(s.data.raw)} KB; xterm.js ${kb(s.xterm.raw)} KB ` +
   `(gzip ${kb(s.xterm.gzip)} KB)`);
+console.log(`the whole site: ${s.files} files, ${kb(s.site.raw)} KB, gzip ${kb(s.site.gzip)} KB`);
 console.log(`key to screen updated: median ${fixed(results.key.median)} ms, max ${fixed(results.key.max)} ms ` +
   `(${results.key.presses} arrow presses)`);
 console.log(`loop at delay 0: ${fixed(results.loop.generationsPerSecond, 0)} generations/s, ` +

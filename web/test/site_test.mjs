@@ -90,8 +90,14 @@ describe('the cursor', () => {
     assert.deepEqual([column, row], [2, 4], 'the cursor on the first cell');
     const classes = await page.$eval('.xterm-rows .xterm-cursor', (e) => e.className);
     assert.match(classes, /xterm-cursor-underline/);
-    assert.match(classes, /xterm-cursor-blink/);
     assert.doesNotMatch(classes, /xterm-cursor-block/);
+    // It blinks: its underline is drawn and hidden in turn.
+    const underline = new Set();
+    for (let i = 0; i < 12; ++i) {
+      underline.add(await page.evaluate(() => getComputedStyle(document.querySelector('.xterm-rows .xterm-cursor')).borderBottomStyle));
+      await sleep(60);
+    }
+    assert.deepEqual([...underline].sort(), ['hidden', 'solid']);
     // A level 1 cell is blue on blue: its middle stays blue in both halves
     // of the blink, where a block cursor would paint it grey.
     const seen = new Set();
