@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,7 +13,7 @@
 #include "sim/world.h"
 #include "terminal/terminal_check.h"
 #include "terminal/terminal_device.h"
-#include "terminal/terminal_modes.h"
+#include "terminal/terminal_session.h"
 #include "terminal/terminal_profile.h"
 
 #ifndef ZENTILO_VERSION
@@ -63,18 +64,18 @@ constexpr char kUsage[] =
 // Runs the simulator on the terminal; returns the exit status.
 int runOnTerminal(zentilo::PaletteChoice palette) {
     using namespace zentilo;
-    std::string problem = terminalProblem();
-    // TERM, COLORTERM and the locale are what a terminal program must read
-    // to draw right; nothing else of the environment is read.
+    // TERM, COLORTERM, STY, TMUX and the locale are what a terminal program
+    // must read to draw right; nothing else of the environment is read.
     std::setlocale(LC_CTYPE, "");
     TerminalProfile profile = profileFromEnvironment(palette);
-    if (problem.empty()) problem = terminalKindProblem(profile.capabilities);
+    std::optional<TerminalSize> grownFrom;
+    std::string problem = startProblem(profile, settingFromEnvironment(), grownFrom);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
-    TerminalSession session(profile);
-    TerminalDevice device(profile);
+    TerminalSession session(profile, grownFrom);
+    TerminalDevice device(profile, &session);
     Console console(device);
     Game game;
     FileCalls files;

@@ -1,13 +1,15 @@
 #pragma once
 // What the signal handlers note, for the terminal backend to act on where the
-// program waits. A handler has no context to write into, so these are the
-// program's only globals; each is a plain flag of a signal-safe type.
+// program waits. A handler has no context to write into, so these are
+// globals; each is a plain flag of a signal-safe type. Beside them the only
+// other global is the pointer to the terminal session's restore record
+// (restore_record.h), which the crash handler reads.
 #include <csignal>
 
 namespace zentilo::signal_flags {
 
 extern volatile std::sig_atomic_t interrupted;    // Ctrl-C, taken as Ctrl-Break
-extern volatile std::sig_atomic_t endSignal;      // SIGTERM, SIGHUP or SIGQUIT
+extern volatile std::sig_atomic_t endSignal;      // the first signal that ends the program
 extern volatile std::sig_atomic_t hungUp;         // the terminal may be gone
 extern volatile std::sig_atomic_t stopRequested;  // Ctrl-Z
 extern volatile std::sig_atomic_t continued;      // SIGCONT

@@ -1,5 +1,6 @@
 #pragma once
 // Whether the terminal can be used, and its size.
+#include <optional>
 #include <string>
 
 #include "terminal/terminal_profile.h"
@@ -15,6 +16,13 @@ std::string terminalKindProblem(const TerminalCapabilities& capabilities);
 // Empty when standard input and output are a terminal of at least 80 x 25;
 // otherwise a message saying what is needed.
 std::string terminalProblem();
+
+// Empty when the program can start on the terminal; otherwise why not. A
+// window smaller than the screen is first asked once to grow to it
+// (window_resize.h), unless the program runs inside GNU screen or tmux;
+// when it grew, grownFrom holds its own size, to be asked back at the end.
+std::string startProblem(const TerminalProfile& profile, const TerminalSetting& setting,
+                         std::optional<TerminalSize>& grownFrom);
 
 // The window's size; 80 x 25 when the terminal does not say.
 TerminalSize terminalSize();

@@ -9,7 +9,6 @@
 
 #include "console/program_exit.h"
 #include "terminal/terminal_check.h"
-#include "terminal/terminal_modes.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminal_signals.h"
 
@@ -25,10 +24,13 @@ int millisecondsUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(const TerminalProfile& profile, const std::string& typedAhead)
-    : profile_(profile), decoder_(profile.input) {
+TerminalDevice::TerminalDevice(const TerminalProfile& profile, TerminalSession* session)
+    : profile_(profile), session_(session), decoder_(profile.input) {
     useBreakFlag(interruptFlag());
-    decoder_.feed(reinterpret_cast<const unsigned char*>(typedAhead.data()), typedAhead.size());
+    if (session_ != nullptr) {
+        const std::string typedAhead = session_->takeTypedAhead();
+        decoder_.feed(reinterpret_cast<const unsigned char*>(typedAhead.data()), typedAhead.size());
+    }
     fitToTerminal();
 }
 
@@ -67,10 +69,10 @@ bool TerminalDevice::readAvailable(int timeoutMs) {
 void TerminalDevice::actOnSignals() {
     TerminalSignals noted = takeSignals();
     if (noted.endSignal != 0) throw ProgramExit{128 + noted.endSignal};
-    if (noted.stop) {
-        suspendTerminal();
-    } else if (noted.continued) {
-        resumeTerminal();
+    if (session_ != nullptr && noted.stop) {
+        session_->suspend();
+    } else if (session_ != nullptr && noted.continued) {
+        session_->resume();
     }
     if (noted.stop || noted.continued || noted.resized) repaintAll();
 }

@@ -7,15 +7,16 @@
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
+#include "terminal/terminal_session.h"
 
 namespace zentilo {
 
 class TerminalDevice : public ConsoleDevice {
 public:
     TerminalDevice() : TerminalDevice(TerminalProfile{}) {}
-    // typedAhead: what came from the keyboard before the device was made
-    // (while the session asked the terminal its cursor shape), read first.
-    explicit TerminalDevice(const TerminalProfile& profile, const std::string& typedAhead = {});
+    // The session, when there is one, is what a stop and a continue act on;
+    // what came from the keyboard while it started is read first.
+    explicit TerminalDevice(const TerminalProfile& profile, TerminalSession* session = nullptr);
 
     void present(ScreenModel& model) override;
     bool keyWaiting() override;
@@ -43,6 +44,7 @@ private:
     void fitToTerminal();
 
     TerminalProfile profile_;
+    TerminalSession* session_;
     KeyDecoder decoder_;
     TerminalRenderer renderer_;
     std::string output_;

@@ -6,16 +6,13 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "terminal/restore_record.h"
 #include "terminal/signal_flags.h"
-#include "terminal/terminal_modes.h"
 
 namespace zentilo {
 namespace {
 
 using namespace signal_flags;
-
-// Room for the crash handler when the crash is a stack overflow.
-alignas(16) char gCrashStack[64 * 1024];
 
 void wake() {
     int savedErrno = errno;
@@ -55,19 +52,37 @@ void onResize(int) {
 
 // Only async-signal-safe calls: the program's state cannot be trusted here.
 void onCrash(int signal) {
-    restoreTerminalAfterCrash();
+    if (RestoreRecord* record = publishedRestoreRecord()) restoreFromRecordInHandler(*record);
     // The handler was reset to the default on entry (SA_RESETHAND): once this
     // returns, the raised signal ends the process as the crash would have.
     raise(signal);
 }
 
-void handle(int signal, void (*handler)(int), int flags = 0) {
+// The signals whose default action ends the process, besides Ctrl-C, the
+// crashes and SIGPIPE: each ends the program as SIGTERM does. SIGXFSZ is not
+// among them: the save ignores it while it writes, so a file too large is a
+// failed write.
+constexpr int kEndSignals[] = {
+    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+
+void handle(SignalActions& actions, int signal, void (*handler)(int), int flags = 0) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait is interrupted, so the program acts at once.
     action.sa_flags = flags;
-    sigaction(signal, &action, nullptr);
+    if (actions.count < SignalActions::kRoom &&
+        sigaction(signal, &action, &actions.previous[actions.count]) == 0) {
+        actions.signals[actions.count++] = signal;
+    }
 }
 
 void makeWakePipe() {
@@ -82,26 +97,42 @@ void makeWakePipe() {
     }
 }
 
-void installCrashHandlers() {
+void installCrashHandlers(SignalActions& actions) {
     stack_t crashStack{};
-    crashStack.ss_sp = gCrashStack;
-    crashStack.ss_size = sizeof gCrashStack;
-    sigaltstack(&crashStack, nullptr);
-    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
-        handle(signal, onCrash, SA_RESETHAND | SA_ONSTACK);
-    }
+    crashStack.ss_sp = actions.crashStack;
+    crashStack.ss_size = sizeof actions.crashStack;
+    actions.stackSet = sigaltstack(&crashStack, &actions.previousStack) == 0;
+    for (int signal : kCrashSignals) handle(actions, signal, onCrash, SA_RESETHAND | SA_ONSTACK);
 }
 
 }  // namespace
 
-void installSignalHandlers() {
+void installSignalHandlers(SignalActions& actions) {
     makeWakePipe();
-    handle(SIGINT, onInterrupt);
-    for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) handle(signal, onEnd);
-    handle(SIGTSTP, onStop);
-    handle(SIGCONT, onContinue);
-    handle(SIGWINCH, onResize);
-    installCrashHandlers();
+    handle(actions, SIGINT, onInterrupt);
+    for (int signal : kEndSignals) handle(actions, signal, onEnd);
+#if defined(SIGRTMIN) && !defined(__EMSCRIPTEN__)
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(actions, signal, onEnd);
+#endif
+    handle(actions, SIGPIPE, SIG_IGN);
+    handle(actions, SIGTSTP, onStop);
+    handle(actions, SIGCONT, onContinue);
+    handle(actions, SIGWINCH, onResize);
+    installCrashHandlers(actions);
+}
+
+void restoreSignalActions(SignalActions& actions) {
+    while (actions.count > 0) {
+        --actions.count;
+        sigaction(actions.signals[actions.count], &actions.previous[actions.count], nullptr);
+    }
+    if (actions.stackSet) {
+        // The old stack back, or none; the crash stack is about to go.
+        stack_t none{};
+        none.ss_flags = SS_DISABLE;
+        sigaltstack((actions.previousStack.ss_flags & SS_DISABLE) != 0 ? &none : &actions.previousStack, nullptr);
+        actions.stackSet = false;
+    }
 }
 
 TerminalSignals takeSignals() {
@@ -127,9 +158,16 @@ int signalWakeFd() { return wakePipe[0]; }
 volatile std::sig_atomic_t& interruptFlag() { return interrupted; }
 
 void stopProcess(int signal) {
-    if (signal == SIGTSTP) handle(SIGTSTP, SIG_DFL);
+    if (signal == SIGTSTP) {
+        struct sigaction byDefault {}, ours {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        sigaction(SIGTSTP, &byDefault, &ours);
+        raise(signal);
+        sigaction(SIGTSTP, &ours, nullptr);
+        return;
+    }
     raise(signal);
-    if (signal == SIGTSTP) handle(SIGTSTP, onStop);
 }
 
 }  // namespace zentilo

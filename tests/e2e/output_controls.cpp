@@ -27,6 +27,12 @@ std::string foreignControl(std::string_view out, OutputCharset charset) {
                 i = j + 1;
                 continue;
             }
+            // The program's one string: the question for the cursor style.
+            constexpr std::string_view kCursorStyleQuery = "P$q q\x1b\\";
+            if (out.substr(j, kCursorStyleQuery.size()) == kCursorStyleQuery) {
+                i = j + kCursorStyleQuery.size() - 1;
+                continue;
+            }
             if (j >= out.size() || out[j] != '[') return "ESC without [" + where;
             for (++j; j < out.size() && isParameter(out[j]);) ++j;
             if (j >= out.size() || !std::isalpha(static_cast<unsigned char>(out[j]))) {

@@ -14,8 +14,9 @@ enum class OutputCharset {
 
 // Empty when the output holds only text and the program's own controls: ESC
 // [ with numeric parameters (and the space of the cursor-shape sequence) and a
-// final letter, carriage return and line feed (and, in ASCII, the
-// line-drawing set's switch); else what was found where.
+// final letter, the question for the cursor style (ESC P $ q SP q ESC \),
+// carriage return and line feed (and, in ASCII, the line-drawing set's
+// switch); else what was found where.
 std::string foreignControl(std::string_view out, OutputCharset charset);
 
 }  // namespace zentilo::e2e

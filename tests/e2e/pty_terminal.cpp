@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -115,8 +116,15 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }
 
 // Runs in the forked child: only async-signal-safe calls until exec.
-[[noreturn]] void execChild(const char* workDir, int gate, int errorPipe, char** argv, char** envp) {
+[[noreturn]] void execChild(const char* workDir, int gate, int errorPipe, char** argv, char** envp,
+                            bool blockHangUp) {
     int error = 0;
+    if (blockHangUp) {
+        sigset_t hangUp;
+        sigemptyset(&hangUp);
+        sigaddset(&hangUp, SIGHUP);
+        sigprocmask(SIG_BLOCK, &hangUp, nullptr);
+    }
     if (workDir != nullptr && chdir(workDir) != 0) {
         error = errno;
     } else {
@@ -163,6 +171,12 @@ struct VTermHooks {
     // to the program, as a real terminal's answers would.
     static void reply(const char* bytes, std::size_t length, void* user) {
         auto* term = static_cast<PtyTerminal*>(user);
+        if (!term->answerQueries_) return;
+        // A string answer (DCS) is the cursor style's, when one is set.
+        if (term->cursorStyleAnswer_ && length >= 2 && bytes[0] == '\x1b' && bytes[1] == 'P') {
+            bytes = term->cursorStyleAnswer_->data();
+            length = term->cursorStyleAnswer_->size();
+        }
         if (term->master_ >= 0) {
             ssize_t ignored = write(term->master_, bytes, length);
             (void)ignored;
@@ -182,7 +196,12 @@ std::string ExitStatus::describe() const {
     return exited ? "exit status " + std::to_string(code) : "killed by signal " + std::to_string(signal);
 }
 
-PtyTerminal::PtyTerminal(PtyOptions options) : columns_(options.columns), rows_(options.rows) {
+PtyTerminal::PtyTerminal(PtyOptions options)
+    : columns_(options.columns),
+      rows_(options.rows),
+      answerQueries_(options.answerQueries),
+      cursorStyleAnswer_(options.cursorStyleAnswer),
+      honourResizeRequests_(options.honourResizeRequests) {
     if (options.argv.empty()) throw std::invalid_argument("PtyTerminal: no program given");
     vterm_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vterm_, 1);
@@ -231,7 +250,8 @@ void PtyTerminal::spawn(const PtyOptions& options) {
     if (pid_ == 0) {
         close(gate[1]);
         close(errorPipe[0]);
-        execChild(workDir.empty() ? nullptr : workDir.c_str(), gate[0], errorPipe[1], argv.data(), envp.data());
+        execChild(workDir.empty() ? nullptr : workDir.c_str(), gate[0], errorPipe[1], argv.data(), envp.data(),
+                  options.blockHangUp);
     }
     close(gate[0]);
     close(errorPipe[1]);
@@ -290,6 +310,54 @@ void PtyTerminal::feed(const char* bytes, std::size_t length) {
     output_.append(bytes, length);
     vterm_input_write(vterm_, bytes, length);
     vterm_screen_flush_damage(screen_);
+    if (honourResizeRequests_) actOnRequests();
+}
+
+void PtyTerminal::actOnRequests() {
+    constexpr std::string_view kStart = "\x1b[8;";
+    for (;;) {
+        const std::size_t at = output_.find(kStart, requestsSeen_);
+        if (at == std::string::npos) {
+            // A request split between reads is found once the rest has come.
+            if (output_.size() >= kStart.size()) requestsSeen_ = std::max(requestsSeen_, output_.size() - kStart.size() + 1);
+            return;
+        }
+        // ESC [ 8 ; rows ; columns t, or some other sequence (a cursor move to row 8).
+        std::size_t end = at + kStart.size();
+        int numbers[2] = {0, 0};
+        int which = 0;
+        while (end < output_.size() && ((output_[end] >= '0' && output_[end] <= '9') || output_[end] == ';')) {
+            if (output_[end] == ';') {
+                ++which;
+            } else if (which < 2) {
+                numbers[which] = numbers[which] * 10 + (output_[end] - '0');
+            }
+            ++end;
+        }
+        if (end >= output_.size()) {
+            requestsSeen_ = at;  // not complete yet
+            return;
+        }
+        if (output_[end] == 't' && which == 1) resize(numbers[1], numbers[0]);
+        requestsSeen_ = end + 1;
+    }
+}
+
+void PtyTerminal::resize(int columns, int rows) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw systemError("TIOCSWINSZ");
+    vterm_set_size(vterm_, rows, columns);
+    columns_ = columns;
+    rows_ = rows;
+    resizesDone_.emplace_back(columns, rows);
+}
+
+void PtyTerminal::closeTerminal() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    outputEnded_ = true;
 }
 
 long PtyTerminal::readOnce() {

@@ -42,6 +42,18 @@ struct PtyOptions {
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
     // The pty's modes before the program starts; the kernel's defaults if unset.
     std::optional<termios> initialTermios;
+    // How the terminal answers the program's questions: with libvterm's own
+    // answers (device attributes; a blinking block for the cursor style, as
+    // libvterm starts), with none at all, or with the given answer to the
+    // question for the cursor style (DECRQSS SP q) in place of libvterm's.
+    bool answerQueries = true;
+    std::optional<std::string> cursorStyleAnswer;
+    // The terminal takes the size XTWINOPS 8 (ESC [ 8 ; rows ; columns t)
+    // asks for, pty and emulator both, as xterm's window does.
+    bool honourResizeRequests = false;
+    // SIGHUP blocked in the program, so that a terminal that goes away
+    // reaches it only as the end of its input.
+    bool blockHangUp = false;
 };
 
 // Colours as the terminal holds them: 0-255 for a palette index (0-15 the
@@ -145,6 +157,12 @@ public:
     std::size_t bytesWritten() const { return output_.size(); }
     const std::string& output() const { return output_; }
 
+    // The terminal goes away: its side of the pty is closed. What the
+    // program writes from then on is lost.
+    void closeTerminal();
+    // The sizes the terminal took when asked (honourResizeRequests), in order.
+    const std::vector<std::pair<int, int>>& resizesDone() const { return resizesDone_; }
+
     // True until the program's end has been seen.
     bool running();
     // Waits for the program to end, reading its output meanwhile, and then
@@ -165,6 +183,9 @@ private:
     bool pollReadable(milliseconds timeout) const;
     void drainAfterExit();
     bool reap(int waitFlags);
+    // Acts on the requests in the output that came since the last look.
+    void actOnRequests();
+    void resize(int columns, int rows);
     friend struct VTermHooks;
 
     int columns_;
@@ -175,6 +196,11 @@ private:
     std::optional<ExitStatus> exit_;
     termios initialTermios_{};
     std::string output_;
+    std::size_t requestsSeen_ = 0;  // output_ looked at for requests up to here
+    bool answerQueries_ = true;
+    std::optional<std::string> cursorStyleAnswer_;
+    bool honourResizeRequests_ = false;
+    std::vector<std::pair<int, int>> resizesDone_;
     TerminalProps props_;
     VTerm* vterm_ = nullptr;
     VTermScreen* screen_ = nullptr;

@@ -1,8 +1,10 @@
 // The terminal's life under signals, with the binary in a pty: every way of
-// ending gives the modes, colours and cursor back; a stop gives them back and
-// a continue takes them again with the whole screen repainted; a resize
-// repaints what fits without ever scrolling; a hang-up or a terminal that
-// reads nothing never holds the program.
+// ending gives the modes, colours and cursor back, the cursor on a blank line
+// below the picture; every signal whose default would end the program ends
+// it so, SIGPIPE changes nothing, and none mixes a save set; a stop gives the
+// terminal back and a continue takes it again with the whole screen
+// repainted; a resize repaints what fits without ever scrolling; a hang-up
+// or a terminal that reads nothing or goes away never holds the program.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -12,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -229,8 +235,24 @@ protected:
     }
 };
 
-// SIGTERM, SIGHUP and SIGQUIT, idle at the menu or busy in the loop command,
-// sent with kill or typed as the terminal's quit key.
+using e2eSignals = SignalsTest;
+
+// The cursor parked for the shell: at the start of a blank bottom row, the
+// picture scrolled up one row above it.
+::testing::AssertionResult parkedBelowThePicture(const PtyTerminal& term) {
+    if (term.cursor() != std::make_pair(1, term.rows())) {
+        return ::testing::AssertionFailure() << "cursor at " << term.cursor().first << "," << term.cursor().second;
+    }
+    if (term.text(1, term.rows(), 80) != std::string(80, ' ')) return ::testing::AssertionFailure() << "bottom row not blank";
+    if (term.text(61, 2, 14) != "Uusi sukupolvi") {
+        return ::testing::AssertionFailure() << "the menu's first item is not a row higher:\n" << term.screenDump();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The signals that end the program (SIGTERM, SIGHUP and SIGQUIT, and every
+// other whose default action ends a process), idle at the menu or busy in
+// the loop command, sent with kill or typed as the terminal's quit key.
 struct EndCase {
     const char* name;
     int signal;
@@ -257,8 +279,8 @@ TEST_P(e2eSignalsEnd, RestoresTheTerminalAndEndsWith128PlusTheSignal) {
     ASSERT_TRUE(status.has_value()) << "still running after signal " << c.signal;
     EXPECT_EQ(*status, (ExitStatus{true, 128 + c.signal, 0})) << status->describe();
     EXPECT_TRUE(terminalRestored(*term));
-    // Nothing is cleared at the end: the screen stays as it was.
-    EXPECT_TRUE(cellsAre(*term, 1, 1, "ZENTILO ", Look{pc::yellow, pc::black}));
+    // Nothing is cleared at the end: the picture stays, above the shell's line.
+    EXPECT_TRUE(parkedBelowThePicture(*term));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,8 +289,170 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"Quit", SIGQUIT, false, nullptr}, EndCase{"QuitKey", SIGQUIT, false, "\x1c"},
                       EndCase{"TermWhileLooping", SIGTERM, true, nullptr},
                       EndCase{"HupWhileLooping", SIGHUP, true, nullptr},
-                      EndCase{"QuitWhileLooping", SIGQUIT, true, nullptr}),
+                      EndCase{"QuitWhileLooping", SIGQUIT, true, nullptr},
+                      EndCase{"Usr1", SIGUSR1, false, nullptr}, EndCase{"Usr1WhileLooping", SIGUSR1, true, nullptr},
+                      EndCase{"Usr2", SIGUSR2, false, nullptr}, EndCase{"Alrm", SIGALRM, false, nullptr},
+                      EndCase{"AlrmWhileLooping", SIGALRM, true, nullptr}, EndCase{"Vtalrm", SIGVTALRM, false, nullptr},
+                      EndCase{"Prof", SIGPROF, false, nullptr}, EndCase{"Xcpu", SIGXCPU, false, nullptr},
+                      EndCase{"Poll", SIGPOLL, false, nullptr}, EndCase{"Pwr", SIGPWR, false, nullptr},
+                      EndCase{"Stkflt", SIGSTKFLT, false, nullptr}, EndCase{"RealTime", SIGRTMIN + 1, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// SIGPIPE is ignored: busy or idle the program goes on, in raw mode, and
+// quits as ever.
+TEST_F(e2eSignals, SigpipeChangesNothing) {
+    ASSERT_TRUE(startLooping());
+    ASSERT_EQ(kill(term->pid(), SIGPIPE), 0);
+    const std::string at = counter();
+    EXPECT_TRUE(term->waitFor([&] { return counter() != at; })) << "the loop stopped";
+    term->send(" ");
+    ASSERT_TRUE(waitForMenuAt(2));
+    ASSERT_EQ(kill(term->pid(), SIGPIPE), 0);
+    term->send(keys::up);
+    ASSERT_TRUE(waitForMenuAt(1));
+    EXPECT_TRUE(term->running());
+    EXPECT_TRUE(inRawMode(term->currentTermios()));
+    quit();
+    auto status = term->waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, (ExitStatus{true, 0, 0})) << status->describe();
+    EXPECT_TRUE(terminalRestored(*term));
+}
+
+// The three save files as bytes, in one string; "" for a missing one.
+std::string saveSet(const testing::ScratchDirectory& dir) {
+    std::string set;
+    for (const char* name : {"zensave.cnf", "zensave.fld", "zensave.gnr"}) {
+        set += dir.exists(name) ? dir.readFile(name) : "";
+        set += '|';
+    }
+    return set;
+}
+
+// SIGPIPE, SIGUSR1 and SIGALRM just as the quit prompt's Esc starts the save
+// of a loaded game moved on by a step: the terminal is restored and the
+// directory holds a whole set, the old one or the new one, never a mix.
+class e2eSignalsDuringSave : public SignalsTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Lataa (item 9), then a step: the counter from the old set's 0001 to 0002.
+    void loadAndStep() {
+        term->send(std::string(keys::up) + keys::up + keys::up + keys::enter);
+        ASSERT_TRUE(term->waitForText(12, 24, "0001")) << term->screenDump();
+        ASSERT_TRUE(waitForMenuAt(9));
+        term->send(std::string(keys::down) + keys::down + keys::down + keys::enter);
+        ASSERT_TRUE(term->waitForText(12, 24, "0002")) << term->screenDump();
+        ASSERT_TRUE(waitForMenuAt(1));
+        term->send(keys::escape);
+        ASSERT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???")) << term->screenDump();
+    }
+};
+
+TEST_P(e2eSignalsDuringSave, LeaveTheTerminalRestoredAndTheSetWhole) {
+    const int signal = GetParam();
+    // The old set: one step from the start, saved on quitting.
+    ASSERT_TRUE(startAtMenu());
+    stepAndQuit("0001");
+    ASSERT_TRUE(term->waitExit().has_value());
+    const std::string oldSet = saveSet(workDir);
+    // The new set, as a run that nothing interrupts saves it.
+    testing::ScratchDirectory clean{testing::ScratchDirectory::Enter::no};
+    for (const char* name : {"zensave.cnf", "zensave.fld", "zensave.gnr"}) {
+        clean.writeFile(name, workDir.readFile(name));
+    }
+    PtyOptions options = zentilo();
+    options.workDir = clean.path();
+    start(options);
+    ASSERT_TRUE(term->waitFor([&] { return waitingAtMenu(); }) && term->settle());
+    loadAndStep();
+    term->send(keys::escape);
+    ASSERT_TRUE(term->waitExit().has_value());
+    const std::string newSet = saveSet(clean);
+    ASSERT_NE(newSet, oldSet);
+
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(startAtMenu());
+        loadAndStep();
+        term->send(keys::escape);
+        ASSERT_EQ(kill(term->pid(), signal), 0);
+        auto status = term->waitExit();
+        ASSERT_TRUE(status.has_value()) << "round " << round;
+        const bool ended = *status == ExitStatus{true, 128 + signal, 0};
+        EXPECT_TRUE(*status == (ExitStatus{true, 0, 0}) || (signal != SIGPIPE && ended))
+            << "round " << round << ": " << status->describe();
+        EXPECT_TRUE(terminalRestored(*term)) << "round " << round;
+        const std::string set = saveSet(workDir);
+        EXPECT_TRUE(set == oldSet || set == newSet) << "round " << round << ": a mixed set";
+        // The next round starts from the old set again.
+        std::istringstream parts(oldSet);
+        for (const char* name : {"zensave.cnf", "zensave.fld", "zensave.gnr"}) {
+            std::string bytes;
+            std::getline(parts, bytes, '|');
+            workDir.writeFile(name, bytes);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, e2eSignalsDuringSave, ::testing::Values(SIGPIPE, SIGUSR1, SIGALRM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A terminal that goes away without a hang-up (SIGHUP blocked, or not sent:
+// the window's emulator died, the connection dropped) reaches the program as
+// the end of its input: it ends with status 1, not as if the user had quit.
+TEST_F(e2eSignals, ATerminalThatGoesAwayWithoutAHangUpEndsWithStatus1) {
+    for (bool looping : {false, true}) {
+        PtyOptions options = zentilo();
+        options.blockHangUp = true;
+        start(options);
+        ASSERT_TRUE(term->waitFor([&] { return waitingAtMenu(); }) && term->settle());
+        if (looping) {
+            term->send(std::string(keys::down) + keys::enter);
+            ASSERT_TRUE(term->waitFor([&] { return counter() != "0000"; }));
+        }
+        term->closeTerminal();
+        auto status = term->waitExit();
+        ASSERT_TRUE(status.has_value()) << "still running, looping " << looping;
+        EXPECT_EQ(*status, (ExitStatus{true, 1, 0})) << status->describe() << ", looping " << looping;
+    }
+}
+
+// The end on a signal puts the modes back at once (TCSETS, TCSANOW): a
+// terminal that is not read may never drain. A quit waits for the output to
+// drain (TCSETSW) before the shell's modes come back. Seen from strace.
+TEST_F(e2eSignals, TheEndOnASignalSetsTheModesAtOnce) {
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    struct Case {
+        const char* name;
+        bool bySignal;
+        const char* lastSet;
+    };
+    for (const Case c : {Case{"SIGTERM", true, "TCSETS,"}, Case{"a quit", false, "TCSETSW,"}}) {
+        const std::string log = (workDir.path() / "strace.log").string();
+        PtyOptions options = zentilo();
+        options.argv = {"/usr/bin/strace", "-qq", "-e", "trace=ioctl", "-o", log, ZENTILO_BINARY};
+        start(options);
+        ASSERT_TRUE(term->waitFor([&] { return waitingAtMenu(); }, 10s) && term->settle()) << c.name;
+        if (c.bySignal) {
+            // The program is strace's child.
+            std::ifstream children("/proc/" + std::to_string(term->pid()) + "/task/" + std::to_string(term->pid()) +
+                                   "/children");
+            pid_t program = 0;
+            ASSERT_TRUE(children >> program) << c.name;
+            ASSERT_EQ(kill(program, SIGTERM), 0);
+        } else {
+            quit();
+        }
+        ASSERT_TRUE(term->waitExit(10s).has_value()) << c.name;
+        std::ifstream in(log);
+        std::string line, lastSet;
+        while (std::getline(in, line)) {
+            if (line.find("TCSETS") == std::string::npos) continue;
+            // strace names the request as the ioctls it may be, e.g.
+            // "SNDCTL_TMR_START or TCSETS,".
+            lastSet = line.find("TCSETSW") != std::string::npos ? "TCSETSW," : line.find("TCSETSF") != std::string::npos ? "TCSETSF," : "TCSETS,";
+        }
+        EXPECT_EQ(lastSet, c.lastSet) << c.name;
+    }
+}
 
 // A terminal that has stopped reading (its window gone, its emulator hung):
 // the program, busy looping, soon blocks writing to it. The end signal must
@@ -315,8 +499,6 @@ TEST_P(e2eSignalsCrash, RestoresTheTerminalAndDiesOfTheSameSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, e2eSignalsCrash, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
-
-using e2eSignals = SignalsTest;
 
 TEST_F(e2eSignals, CtrlZRestoresAndStopsThenContinueRepaintsInRawModeAndCarriesOn) {
     ASSERT_TRUE(startAtMenu());

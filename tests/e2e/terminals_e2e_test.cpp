@@ -1,9 +1,12 @@
 // The program in the terminals people use, end to end: under GNU screen with
-// its default settings (no bce, the "screen" entry), in a C locale (no UTF-8:
-// the line-drawing set, '?' for what ASCII lacks, never a C1 byte, nothing of
-// a hostile help file obeyed), refused on a terminal that cannot place the
-// cursor, the cursor's shape set and given back on every way out, and arrow
-// keys whose bytes come apart over a slow link.
+// its default settings (no bce, the "screen" entry) and with an xterm entry
+// inside it, COLORTERM in the environment either way; without colours; in a C
+// locale (no UTF-8: the line-drawing set, '?' for what ASCII lacks, never a
+// C1 byte, nothing of a hostile help file obeyed) and in an 8-bit one (its
+// letters typed); refused on a terminal that cannot place the cursor; an
+// 80 x 24 window asked to grow; the cursor's shape set and the player's own
+// given back on every way out, and arrow keys whose bytes come apart over a
+// slow link.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -150,24 +154,58 @@ TEST_F(e2eTerminals, TheUsageNamesThePaletteOptionAndABadOneIsRefused) {
         auto status = term->waitExit();
         ASSERT_TRUE(status.has_value()) << bad;
         EXPECT_EQ(*status, (ExitStatus{true, 2, 0})) << bad;
-        EXPECT_NE(term->output().find("Usage: zentilo"), std::string::npos) << bad;
+        // What is wrong, and where to read more.
+        EXPECT_NE(term->output().find("palette"), std::string::npos) << bad;
+        EXPECT_NE(term->output().find("zentilo --help"), std::string::npos) << bad;
     }
 }
 
-// GNU screen with its default settings: erases leave its default background.
-TEST_F(e2eTerminals, UnderGnuScreenTheFieldIsBlueAtStartAndAfterSteps) {
+// GNU screen with its default settings, where erases leave its default
+// background; with COLORTERM=truecolor from the terminal outside, which
+// screen keeps but cannot show; and with an xterm entry inside it (a common
+// .screenrc line), whose REP and bce screen does not have.
+struct ScreenCase {
+    const char* name;
+    const char* screenrc;  // besides the start-up message turned off
+    std::optional<std::string> colorterm;
+};
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
+
+class e2eTerminalsScreen : public e2eTerminals, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    // The legend: level 1 to 5 in their colours on blue; level 1, blue on
+    // blue, may be sent as the blank it looks like.
+    ::testing::AssertionResult legendShowsFiveLevels() const {
+        const int colours[] = {pc::blue, pc::darkGrey, pc::lightGrey, pc::white, pc::lightCyan};
+        for (int level = 1; level <= 5; ++level) {
+            const Cell cell = term->cell(level, 24);
+            const bool blank = level == 1 && cell.text == " ";
+            if ((!blank && (cell.text != "@" || cell.foreground != ansiFromPc(colours[level - 1]))) ||
+                cell.background != ansiFromPc(pc::blue)) {
+                return ::testing::AssertionFailure() << "level " << level << ": \"" << cell.text << "\" "
+                                                     << describeColour(cell.foreground) << " on "
+                                                     << describeColour(cell.background);
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_P(e2eTerminalsScreen, TheFieldIsBlueAndTheLevelsDistinctAtStartAndAfterSteps) {
     if (access("/usr/bin/screen", X_OK) != 0) GTEST_SKIP() << "GNU screen (Debian's screen) is not installed";
     const std::filesystem::path sockets = workDir.path() / "screen-sockets";
     std::filesystem::create_directory(sockets);
     chmod(sockets.c_str(), 0700);
-    // Only the start-up message is turned off, which would wait for a key.
-    workDir.writeFile("screenrc", "startup_message off\n");
+    // The start-up message is turned off, which would wait for a key.
+    workDir.writeFile("screenrc", std::string("startup_message off\n") + GetParam().screenrc);
     PtyOptions options = zentilo();
     options.argv = {"/usr/bin/screen", "-c", (workDir.path() / "screenrc").string(), ZENTILO_BINARY};
-    options.env = {{"SCREENDIR", sockets.string()}, {"STY", std::nullopt}, {"TMUX", std::nullopt}};
+    options.env = {{"SCREENDIR", sockets.string()}, {"STY", std::nullopt}, {"TMUX", std::nullopt},
+                   {"COLORTERM", GetParam().colorterm}};
     ASSERT_TRUE(startAtMenuWith(options));
     EXPECT_TRUE(fieldOnBlue());
     EXPECT_TRUE(menuShows(1));
+    EXPECT_TRUE(legendShowsFiveLevels());
     // The frame: black is a colour of its own even where erases leave the
     // default background, which a light theme shows white.
     for (int column = 1; column <= 57; ++column) {
@@ -194,9 +232,27 @@ TEST_F(e2eTerminals, UnderGnuScreenTheFieldIsBlueAtStartAndAfterSteps) {
         EXPECT_TRUE(fieldOnBlue()) << "after step " << counter;
         EXPECT_TRUE(menuShows(1)) << "after step " << counter;
     }
+    // Every field cell's glyph in one of the five levels' colours.
+    int seen[16] = {};
+    for (int row = 4; row <= 21; ++row) {
+        for (int column = 2; column <= 56; ++column) {
+            const int colour = term->cell(column, row).foreground;
+            if (colour >= 0 && colour < 16) ++seen[colour];
+        }
+    }
+    for (int colour : {pc::darkGrey, pc::lightGrey, pc::white, pc::lightCyan}) {
+        EXPECT_GT(seen[ansiFromPc(colour)], 0) << describeColour(ansiFromPc(colour)) << " missing from the field";
+    }
     term->send(keys::ctrlC);
     EXPECT_TRUE(term->waitExit(10s).has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, e2eTerminalsScreen,
+    ::testing::Values(ScreenCase{"ScreenEntry", "", std::nullopt},
+                      ScreenCase{"ScreenEntryWithTruecolor", "", "truecolor"},
+                      ScreenCase{"XtermEntryWithTruecolor", "term xterm-256color\n", "truecolor"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // tmux with its defaults but the status line (which would leave 24 rows),
 // and then with the pane's TERM set to xterm-256color, as many people's
@@ -323,28 +379,59 @@ TEST_F(e2eTerminalsCLocale, TheFirstScreenAHostileHelpPageAndNoByteOutsideAscii)
     EXPECT_EQ(foreignControl(term->output(), OutputCharset::ascii), "");
 }
 
-// The cursor: the PC's blinking underline while the program runs, the
-// terminal's own shape (xterm-256color's Se: a steady block) on each way out.
+// The cursor: the PC's blinking underline while the program runs, and on
+// each way out exactly the cursor the terminal said it had when asked at
+// start (here a steady underline, style 4), or where it does not answer,
+// xterm-256color's Se (a steady block).
 struct WayOut {
     const char* name;
     std::function<void(PtyTerminal&)> leave;
     int status;  // exit status, or -signal
 };
+void PrintTo(const WayOut& w, std::ostream* out) { *out << w.name; }
 
-class e2eTerminalsCursor : public e2eTerminals, public ::testing::WithParamInterface<WayOut> {};
+constexpr const char* kSteadyUnderlineAnswer = "\x1bP1$r4 q\x1b\\";
 
-TEST_P(e2eTerminalsCursor, IsAnUnderlineWhileRunningAndTheTerminalsOwnAfter) {
-    ASSERT_TRUE(startAtMenu());
+class e2eTerminalsCursor : public e2eTerminals, public ::testing::WithParamInterface<WayOut> {
+protected:
+    void leaveAndCheckStatus() {
+        GetParam().leave(*term);
+        auto status = term->waitExit();
+        ASSERT_TRUE(status.has_value());
+        if (GetParam().status >= 0) {
+            EXPECT_EQ(*status, (ExitStatus{true, GetParam().status, 0})) << status->describe();
+        } else {
+            EXPECT_EQ(*status, (ExitStatus{false, 0, -GetParam().status})) << status->describe();
+        }
+    }
+    // What the program last set the cursor's shape to.
+    std::string lastShapeSent() const {
+        const std::string& out = term->output();
+        const std::size_t at = out.rfind(" q");
+        const std::size_t start = at == std::string::npos ? std::string::npos : out.rfind("\x1b[", at);
+        return start == std::string::npos ? "" : out.substr(start, at + 2 - start);
+    }
+};
+
+TEST_P(e2eTerminalsCursor, IsAnUnderlineWhileRunningAndThePlayersOwnAfter) {
+    PtyOptions options = zentilo();
+    options.cursorStyleAnswer = kSteadyUnderlineAnswer;
+    ASSERT_TRUE(startAtMenuWith(options));
     EXPECT_EQ(term->props().cursorShape, kUnderlineCursor) << ::testing::PrintToString(term->props().log);
     EXPECT_TRUE(term->props().cursorBlink);
-    GetParam().leave(*term);
-    auto status = term->waitExit();
-    ASSERT_TRUE(status.has_value());
-    if (GetParam().status >= 0) {
-        EXPECT_EQ(*status, (ExitStatus{true, GetParam().status, 0})) << status->describe();
-    } else {
-        EXPECT_EQ(*status, (ExitStatus{false, 0, -GetParam().status})) << status->describe();
-    }
+    leaveAndCheckStatus();
+    EXPECT_EQ(lastShapeSent(), "\x1b[4 q");
+    EXPECT_EQ(term->props().cursorShape, kUnderlineCursor) << ::testing::PrintToString(term->props().log);
+    EXPECT_FALSE(term->props().cursorBlink);
+}
+
+TEST_P(e2eTerminalsCursor, IsTheEntrysOwnAfterWhereTheTerminalDoesNotSay) {
+    PtyOptions options = zentilo();
+    options.answerQueries = false;
+    ASSERT_TRUE(startAtMenuWith(options));
+    EXPECT_EQ(term->props().cursorShape, kUnderlineCursor);
+    leaveAndCheckStatus();
+    EXPECT_EQ(lastShapeSent(), "\x1b[2 q");
     EXPECT_EQ(term->props().cursorShape, kBlockCursor) << ::testing::PrintToString(term->props().log);
     EXPECT_FALSE(term->props().cursorBlink);
 }
@@ -364,12 +451,15 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"CtrlC", [](PtyTerminal& t) { t.send(keys::ctrlC); }, 255},
         WayOut{"Term", [](PtyTerminal& t) { kill(t.pid(), SIGTERM); }, 128 + SIGTERM},
         WayOut{"Hup", [](PtyTerminal& t) { kill(t.pid(), SIGHUP); }, 128 + SIGHUP},
-        WayOut{"Quit_", [](PtyTerminal& t) { kill(t.pid(), SIGQUIT); }, 128 + SIGQUIT},
+        WayOut{"QuitSignal", [](PtyTerminal& t) { kill(t.pid(), SIGQUIT); }, 128 + SIGQUIT},
+        WayOut{"Usr1", [](PtyTerminal& t) { kill(t.pid(), SIGUSR1); }, 128 + SIGUSR1},
         WayOut{"Crash", [](PtyTerminal& t) { kill(t.pid(), SIGSEGV); }, -SIGSEGV}),
     [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 TEST_F(e2eTerminals, CtrlZGivesTheTerminalItsCursorAndContinueTakesTheUnderlineAgain) {
-    ASSERT_TRUE(startAtMenu());
+    PtyOptions options = zentilo();
+    options.cursorStyleAnswer = "\x1bP1$r2 q\x1b\\";  // a steady block
+    ASSERT_TRUE(startAtMenuWith(options));
     ASSERT_EQ(term->props().cursorShape, kUnderlineCursor);
     term->send("\x1a");
     ASSERT_TRUE(term->waitFor([&] { return stopped(term->pid()); }));
@@ -384,6 +474,182 @@ TEST_F(e2eTerminals, CtrlZGivesTheTerminalItsCursorAndContinueTakesTheUnderlineA
     term->send(keys::ctrlC);
     ASSERT_TRUE(term->waitExit().has_value());
     EXPECT_EQ(term->props().cursorShape, kBlockCursor);
+}
+
+// A terminal that does not answer the question for the cursor style holds
+// the start-up back by no more than the short wait.
+TEST_F(e2eTerminals, ASilentTerminalDelaysTheStartByNoMoreThan100Ms) {
+    using Clock = std::chrono::steady_clock;
+    PtyOptions options = zentilo();
+    options.answerQueries = false;
+    start(options);
+    ASSERT_TRUE(term->waitFor([&] { return term->output().find("\x1bP$q q") != std::string::npos; }));
+    const auto asked = Clock::now();
+    ASSERT_TRUE(term->waitFor([&] { return term->text(1, 1, 8) == "ZENTILO "; }));
+    const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+    EXPECT_LE(delay.count(), 100) << "from the question to the first screen";
+    term->send(keys::ctrlC);
+    ASSERT_TRUE(term->waitExit().has_value());
+}
+
+// Without colours (xterm -cm with TERM=xterm-mono, a vt100): the five levels
+// are five glyphs, and each screen's highlight is in reverse video.
+// The first SGR of the output that sets a colour (30-49, 90-107); empty when
+// none does.
+std::string firstColourSent(const std::string& out) {
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+        if (end >= out.size() || out[end] != 'm') continue;
+        std::istringstream parameters(out.substr(at + 2, end - at - 2));
+        for (std::string parameter; std::getline(parameters, parameter, ';');) {
+            const int value = parameter.empty() ? 0 : std::stoi(parameter);
+            if ((value >= 30 && value <= 49) || (value >= 90 && value <= 107)) return out.substr(at, end - at + 1);
+        }
+    }
+    return "";
+}
+
+class e2eTerminalsMonochrome : public e2eTerminals, public ::testing::WithParamInterface<const char*> {
+protected:
+    bool reversedAt(int column, int row) const { return term->cell(column, row).reverse; }
+    // The menu waits for a key with the one item in reverse video.
+    [[nodiscard]] bool waitForReversedItem(int item) {
+        auto ready = [&] {
+            if (!waitingAtMenu()) return false;
+            for (int other = 1; other <= 11; ++other) {
+                if (reversedAt(kMenuColumn, menuItemRow(other)) != (other == item)) return false;
+            }
+            return true;
+        };
+        return term->waitFor(ready) && term->settle() && ready();
+    }
+    // Where the text stands on the screen; (0, 0) when nowhere.
+    std::pair<int, int> find(const std::string& text) const {
+        for (int row = 1; row <= term->rows(); ++row) {
+            const std::size_t at = term->rowText(row).find(text);
+            if (at != std::string::npos) return {static_cast<int>(at) + 1, row};
+        }
+        return {0, 0};
+    }
+};
+
+TEST_P(e2eTerminalsMonochrome, TheLevelsDifferAndTheHighlightsShowInEveryScreen) {
+    ASSERT_TRUE(startAtMenuWith(withEnv({{"TERM", GetParam()}, {"COLORTERM", "truecolor"}})));
+    EXPECT_EQ(term->text(1, 24, 5), " .:o@") << "the legend";
+    EXPECT_EQ(term->text(1, 25, 5), "12345") << "the legend's digits";
+    ASSERT_TRUE(waitForReversedItem(1)) << term->screenDump();
+    // The generator: a field of all five glyphs.
+    term->send(std::string(keys::up) + keys::up + keys::up + keys::up + keys::up);
+    ASSERT_TRUE(waitForReversedItem(7)) << "the highlight moved";
+    term->send(keys::enter);
+    ASSERT_TRUE(waitForReversedItem(7));
+    std::string glyphs;
+    for (int row = 4; row <= 21; ++row) {
+        for (int column = 2; column <= 56; ++column) {
+            const std::string glyph = term->cell(column, row).text;
+            if (glyphs.find(glyph) == std::string::npos) glyphs += glyph;
+        }
+    }
+    std::sort(glyphs.begin(), glyphs.end());
+    EXPECT_EQ(glyphs, " .:@o") << "the field's glyphs";
+    // The limits screen (item 3): the chosen entry, POIS at first, reversed;
+    // a move takes the highlight along.
+    term->send(std::string(keys::up) + keys::up + keys::up + keys::up + keys::enter);
+    ASSERT_TRUE(term->waitFor([&] { return find("POIS").first != 0; }) && term->settle()) << term->screenDump();
+    const auto [poisColumn, poisRow] = find("POIS");
+    EXPECT_TRUE(reversedAt(poisColumn, poisRow)) << "POIS, chosen";
+    term->send(keys::up);
+    ASSERT_TRUE(term->waitFor([&] { return !reversedAt(poisColumn, poisRow); })) << "POIS, no longer chosen";
+    term->send(keys::escape);
+    ASSERT_TRUE(waitForReversedItem(3));
+    // The quit prompt.
+    term->send(keys::escape);
+    ASSERT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???") && term->settle()) << term->screenDump();
+    EXPECT_TRUE(reversedAt(60, 3));
+    term->send(keys::ctrlC);
+    ASSERT_TRUE(term->waitExit().has_value());
+    EXPECT_EQ(firstColourSent(term->output()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, e2eTerminalsMonochrome, ::testing::Values("xterm-mono", "vt100"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// In an 8-bit locale the letters come as one byte each: E4 is "ä", which
+// cancels the quit prompt and stops the loop as any key does.
+class e2eTerminalsLatin1 : public e2eTerminals {
+protected:
+    void SetUp() override {
+        locales = workDir.path() / "locales";
+        std::filesystem::create_directory(locales);
+        const std::string make = "localedef -i fi_FI -f ISO-8859-1 '" + (locales / "fi_FI.ISO-8859-1").string() +
+                                 "' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make fi_FI.ISO-8859-1";
+    }
+    PtyOptions latin1() const {
+        return withEnv({{"LOCPATH", locales.string()}, {"LC_ALL", "fi_FI.ISO-8859-1"}, {"LANG", std::nullopt}});
+    }
+    std::filesystem::path locales;
+};
+
+TEST_F(e2eTerminalsLatin1, ADottedLetterCancelsTheQuitPromptAndStopsTheLoop) {
+    ASSERT_TRUE(startAtMenuWith(latin1()));
+    EXPECT_EQ(term->output().find("\xc3"), std::string::npos) << "UTF-8 sent in an 8-bit locale";
+    term->send(keys::escape);
+    ASSERT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???")) << term->screenDump();
+    term->send("\xe4");
+    ASSERT_TRUE(waitForMenuAt(1)) << "the prompt stays\n" << term->screenDump();
+    term->send(std::string(keys::down) + keys::enter);
+    ASSERT_TRUE(term->waitFor([&] { return term->text(12, 24, 4) != "0000"; })) << term->screenDump();
+    term->send("\xe4");
+    ASSERT_TRUE(waitForMenuAt(2)) << "the loop goes on\n" << term->screenDump();
+    term->send(keys::ctrlC);
+    ASSERT_TRUE(term->waitExit().has_value());
+}
+
+// A window of 80 x 24 is asked once to grow by a row: one that does starts
+// and is given its own size back at the end; one that does not is refused as
+// any small window, after the short wait; inside tmux nothing is asked.
+TEST_F(e2eTerminals, An80x24WindowThatGrowsStartsAndGetsItsSizeBack) {
+    PtyOptions options = zentilo(80, 24);
+    options.honourResizeRequests = true;
+    ASSERT_TRUE(startAtMenuWith(options));
+    EXPECT_EQ(term->rows(), 25);
+    EXPECT_TRUE(menuShows(1));
+    quit();
+    auto status = term->waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, (ExitStatus{true, 0, 0})) << status->describe();
+    EXPECT_EQ(term->resizesDone(), (std::vector<std::pair<int, int>>{{80, 25}, {80, 24}}));
+}
+
+TEST_F(e2eTerminals, An80x24WindowThatDoesNotGrowIsRefusedAfterTheShortWait) {
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        bool inTmux;
+    };
+    for (const Case c : {Case{"a window that ignores the request", false}, Case{"inside tmux", true}}) {
+        PtyOptions options = zentilo(80, 24);
+        options.honourResizeRequests = c.inTmux;  // tmux would not, but the program must not even ask
+        if (c.inTmux) options.env = {{"TMUX", "/tmp/tmux-0/default,1,0"}};
+        const auto started = Clock::now();
+        start(options);
+        auto status = term->waitExit();
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        ASSERT_TRUE(status.has_value()) << c.name;
+        EXPECT_EQ(*status, (ExitStatus{true, 1, 0})) << c.name << ": " << status->describe();
+        EXPECT_NE(term->output().find("needs a terminal of at least 80 x 25, this one is 80 x 24"), std::string::npos)
+            << c.name << ": " << term->output();
+        EXPECT_TRUE(term->resizesDone().empty()) << c.name;
+        EXPECT_EQ(term->output().find("\x1b[8;25;80t") != std::string::npos, !c.inTmux) << c.name;
+        // The wait is 300 ms; the rest is the program's start and end.
+        EXPECT_LT(took.count(), c.inTmux ? 300 : 600) << c.name;
+    }
 }
 
 // An arrow whose bytes come apart (a slow link, a loaded machine) is still an

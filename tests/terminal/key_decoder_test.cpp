@@ -217,5 +217,29 @@ TEST(KeyDecoder, KeysQueueAcrossFeedsInOrder) {
     EXPECT_EQ(takeAll(decoder), (Keys{80, 148, 'q'}));
 }
 
+// In an 8-bit locale each byte is a character of the locale's set: the
+// dotted letters come as the code page's ä, ö, Ä, Ö, and a byte the code page
+// has no letter for is no key; escape sequences read as ever.
+TEST(KeyDecoder, AnEightBitLocalesLettersAreTheCodePagesKeys) {
+    struct Case {
+        const char* codeset;
+        std::string bytes;
+        Keys keys;
+    };
+    const Case cases[] = {
+        {"ISO-8859-1", "\xe4\xf6\xc4\xd6", {132, 148, 142, 153}},
+        {"ISO-8859-15", "\xe4\xa4", {132}},  // the euro sign is not in the code page
+        {"ISO-8859-1", "\xe4\x1b[A\x85", {132, 0, 72}},  // 0x85 is a C1 control there
+        {"KOI8-R", "\x9c\xc1", {248}},  // the degree sign; Cyrillic a is not in the code page
+        {"UTF-8", "\xc3\xa4", {132}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder(inputCharsetFor(c.codeset));
+        feedText(decoder, c.bytes);
+        EXPECT_EQ(takeAll(decoder), c.keys) << c.codeset << " " << ::testing::PrintToString(c.bytes);
+        EXPECT_FALSE(decoder.hasPending()) << c.codeset;
+    }
+}
+
 }  // namespace
 }  // namespace zentilo

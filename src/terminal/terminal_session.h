@@ -1,0 +1,64 @@
+#pragma once
+// The terminal for as long as the program runs on it: raw mode, the
+// program's cursor, the signal handlers, and the terminal put back as it was
+// on every way out: an end, a stop and a crash.
+#include <termios.h>
+
+#include <optional>
+#include <string>
+
+#include "terminal/restore_record.h"
+#include "terminal/terminal_profile.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/terminal_size.h"
+
+namespace zentilo {
+
+// Raw mode for as long as it lives: no echo, no line editing, no CR/NL
+// translation, Ctrl-C still a signal (it becomes Ctrl-Break). While it lives
+// the signal handlers are in place, and where the profile has a cursor shape
+// (Ss/Se) the cursor is the PC's blinking underline: the terminal gets its
+// own shape back (the one it said it had when asked at start, else Se) on
+// every way out, and while the program is stopped. What the crash handler
+// needs to put the terminal back is in a record the session publishes.
+class TerminalSession {
+public:
+    TerminalSession() : TerminalSession(TerminalProfile{}) {}
+    // sizeToGiveBack: the window's own size, where the program had it grown.
+    explicit TerminalSession(const TerminalProfile& profile, std::optional<TerminalSize> sizeToGiveBack = {});
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Ends the session: resets the colours, shows the cursor in the
+    // terminal's shape, on a blank line below the picture when the program
+    // ends on a signal, asks for the window's own size back, restores the
+    // saved modes (at once when ending on a signal: the terminal may never
+    // drain) and puts back the signal actions from before. Once only.
+    void restore();
+
+    // Ctrl-Z: restores the terminal, parks its cursor below the picture,
+    // stops the process and, once it is continued, puts raw mode back. The
+    // screen must then be repainted.
+    void suspend();
+    // After a stop by someone else: raw mode again (the shell may have
+    // changed the modes meanwhile).
+    void resume();
+
+    // What came from the keyboard while the session asked the terminal for
+    // its cursor, for the key decoder; given once.
+    std::string takeTypedAhead();
+
+private:
+    void leaveRawMode(bool parkCursor);
+    void enterRawMode();
+
+    termios rawModes_{};
+    std::string enter_;  // the program's cursor shape
+    std::string typedAhead_;
+    RestoreRecord record_;
+    SignalActions signals_;
+    bool ended_ = false;
+};
+
+}  // namespace zentilo

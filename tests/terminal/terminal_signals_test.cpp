@@ -1,0 +1,56 @@
+// The signal handlers: what they replace comes back when the session ends,
+// SIGPIPE is ignored while they are in place, and every signal that would
+// end the program is noted as an end.
+#include "terminal/terminal_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "terminal/signal_flags.h"
+
+namespace zentilo {
+namespace {
+
+void someonesHandler(int) {}
+
+struct sigaction actionOf(int signal) {
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    return now;
+}
+
+TEST(TerminalSignals, TheActionsFromBeforeComeBackAndSigpipeIsIgnoredMeanwhile) {
+    struct sigaction theirs {};
+    theirs.sa_handler = someonesHandler;
+    sigemptyset(&theirs.sa_mask);
+    struct sigaction saved {};
+    ASSERT_EQ(sigaction(SIGUSR1, &theirs, &saved), 0);
+    const struct sigaction pipeBefore = actionOf(SIGPIPE);
+
+    auto actions = std::make_unique<SignalActions>();
+    installSignalHandlers(*actions);
+    EXPECT_NE(actionOf(SIGUSR1).sa_handler, someonesHandler);
+    EXPECT_EQ(actionOf(SIGPIPE).sa_handler, SIG_IGN);
+    EXPECT_NE(actionOf(SIGALRM).sa_handler, SIG_DFL);
+    // SIGXFSZ is the save's to ignore while it writes.
+    EXPECT_EQ(actionOf(SIGXFSZ).sa_handler, SIG_DFL);
+
+    // A signal that would end the program is noted as an end, with its number.
+    signal_flags::endSignal = 0;
+    raise(SIGUSR1);
+    EXPECT_EQ(takeSignals().endSignal, SIGUSR1);
+    signal_flags::endSignal = 0;
+
+    restoreSignalActions(*actions);
+    EXPECT_EQ(actionOf(SIGUSR1).sa_handler, someonesHandler);
+    EXPECT_EQ(actionOf(SIGPIPE).sa_handler, pipeBefore.sa_handler);
+    EXPECT_EQ(actionOf(SIGALRM).sa_handler, SIG_DFL);
+    stack_t stack{};
+    sigaltstack(nullptr, &stack);
+    EXPECT_TRUE((stack.ss_flags & SS_DISABLE) != 0) << "the crash stack is given up with the session";
+    sigaction(SIGUSR1, &saved, nullptr);
+}
+
+}  // namespace
+}  // namespace zentilo
