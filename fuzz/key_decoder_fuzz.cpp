@@ -1,7 +1,8 @@
-// Feeds arbitrary terminal bytes to the key decoder and checks what must hold
-// for any input: the split between reads changes nothing, an expired wait
-// always leaves the decoder ready for the next key, and an extended key's 0 is
-// always followed by its scan code.
+// Feeds arbitrary terminal bytes to the key decoder, reading characters as
+// UTF-8 or as an 8-bit locale's (ISO-8859-1) as the input picks, and checks
+// what must hold for any input: the split between reads changes nothing, an
+// expired wait always leaves the decoder ready for the next key, and an
+// extended key's 0 is always followed by its scan code.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 namespace {
 
 using Keys = std::vector<std::uint8_t>;
+using zentilo::InputCharset;
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -23,8 +25,9 @@ void drain(zentilo::KeyDecoder& decoder, Keys& keys) {
 }
 
 // Feeds the bytes in pieces cut at the given points, then lets the wait run out.
-Keys decodeInPieces(const std::uint8_t* data, std::size_t size, std::size_t cut1, std::size_t cut2) {
-    zentilo::KeyDecoder decoder;
+Keys decodeInPieces(const InputCharset& charset, const std::uint8_t* data, std::size_t size, std::size_t cut1,
+                    std::size_t cut2) {
+    zentilo::KeyDecoder decoder(charset);
     Keys keys;
     decoder.feed(data, cut1);
     drain(decoder, keys);
@@ -36,8 +39,8 @@ Keys decodeInPieces(const std::uint8_t* data, std::size_t size, std::size_t cut1
     return keys;
 }
 
-Keys decodeByteByByte(const std::uint8_t* data, std::size_t size) {
-    zentilo::KeyDecoder decoder;
+Keys decodeByteByByte(const InputCharset& charset, const std::uint8_t* data, std::size_t size) {
+    zentilo::KeyDecoder decoder(charset);
     Keys keys;
     for (std::size_t i = 0; i < size; ++i) decoder.feed(data + i, 1);
     decoder.expirePending();
@@ -58,8 +61,8 @@ void checkExtendedKeysComplete(const Keys& keys) {
 
 // Expiring at every point where the decoder waits, as a slow terminal would
 // force, must still leave nothing pending and no half key.
-void checkExpiringWhereverPending(const std::uint8_t* data, std::size_t size) {
-    zentilo::KeyDecoder decoder;
+void checkExpiringWhereverPending(const InputCharset& charset, const std::uint8_t* data, std::size_t size) {
+    zentilo::KeyDecoder decoder(charset);
     Keys keys;
     for (std::size_t i = 0; i < size; ++i) {
         decoder.feed(data + i, 1);
@@ -78,17 +81,21 @@ void checkExpiringWhereverPending(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    // The first two bytes choose where the rest is cut.
+    static const zentilo::InputCharset kUtf8 = zentilo::inputCharsetFor("UTF-8");
+    static const zentilo::InputCharset kLatin1 = zentilo::inputCharsetFor("ISO-8859-1");
+    // The first two bytes choose where the rest is cut, and the first's low
+    // bit the encoding.
+    const InputCharset& charset = (data[0] & 1) != 0 ? kLatin1 : kUtf8;
     const std::size_t length = size - 2;
     const std::uint8_t* bytes = data + 2;
     std::size_t cut1 = data[0] % (length + 1);
     std::size_t cut2 = data[1] % (length + 1);
     if (cut1 > cut2) std::swap(cut1, cut2);
 
-    const Keys whole = decodeInPieces(bytes, length, length, length);
+    const Keys whole = decodeInPieces(charset, bytes, length, length, length);
     checkExtendedKeysComplete(whole);
-    check(decodeInPieces(bytes, length, cut1, cut2) == whole);
-    check(decodeByteByByte(bytes, length) == whole);
-    checkExpiringWhereverPending(bytes, length);
+    check(decodeInPieces(charset, bytes, length, cut1, cut2) == whole);
+    check(decodeByteByByte(charset, bytes, length) == whole);
+    checkExpiringWhereverPending(charset, bytes, length);
     return 0;
 }

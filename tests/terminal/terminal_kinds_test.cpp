@@ -511,8 +511,13 @@ TEST(Colours, The256ColourEntriesAreTheNearestToThePcPalette) {
         int i = index - 16;
         return std::array<int, 3>{levels[i / 36], levels[i / 6 % 6], levels[i % 6]};
     };
+    // The PC text palette, written out: black, blue, green, cyan, red,
+    // magenta, brown, light grey, then the bright eight.
+    const std::uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     for (int pc = 0; pc < 16; ++pc) {
-        const std::uint32_t rgb = kPcRgbColours[pc];
+        EXPECT_EQ(kPcRgbColours[pc], kPalette[pc]) << "PC colour " << pc;
+        const std::uint32_t rgb = kPalette[pc];
         const int want[3] = {static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)};
         int best = 16;
         long bestDistance = -1;
@@ -527,9 +532,8 @@ TEST(Colours, The256ColourEntriesAreTheNearestToThePcPalette) {
         }
         EXPECT_EQ(kPc256Colours[pc], best) << "PC colour " << pc;
     }
-    EXPECT_EQ(kPc256Colours[6], 130);  // brown
-    EXPECT_EQ(kPc256Colours[1], 19);   // blue
-    EXPECT_EQ(kPc256Colours[7], 248);  // light grey
+    const int kNearest[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(kPc256Colours[pc], kNearest[pc]) << "PC colour " << pc;
 }
 
 TEST(Colours, PenChangesInEachMode) {

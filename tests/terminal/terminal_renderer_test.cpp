@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <random>
 
 #include "console/console.h"
@@ -73,6 +75,8 @@ struct Mode {
     int rows;  // of the terminal
     bool matchByLook;
 };
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
+
 constexpr Mode kModes[] = {
     {"Exact80x25", 25, false},
     {"ByLook80x25", 25, true},
@@ -396,9 +400,29 @@ const SmallChange kSmallChanges[] = {
      [](ScreenModel& m) { for (int k = 0; k < 20; ++k) m.writeChar(' '); m.moveCursor(30, 9); }, "\x1b[20X"},
 };
 
+void PrintTo(const SmallChange& change, std::ostream* out) { *out << change.what; }
+
+// A test's name from a sentence: each word capitalised, the rest dropped
+// ("a row's tail gone blank" -> ARowsTailGoneBlank).
+std::string nameOf(const char* sentence) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* at = sentence; *at != '\0'; ++at) {
+        const unsigned char ch = static_cast<unsigned char>(*at);
+        if (std::isalnum(ch)) {
+            name.push_back(static_cast<char>(wordStart ? std::toupper(ch) : ch));
+            wordStart = false;
+        } else if (ch == ' ') {
+            wordStart = true;
+        }
+    }
+    return name;
+}
+
 class RendererSmallChanges : public ::testing::TestWithParam<SmallChange> {};
 
-INSTANTIATE_TEST_SUITE_P(All, RendererSmallChanges, ::testing::ValuesIn(kSmallChanges));
+INSTANTIATE_TEST_SUITE_P(All, RendererSmallChanges, ::testing::ValuesIn(kSmallChanges),
+                         [](const auto& info) { return nameOf(info.param.what); });
 
 TEST_P(RendererSmallChanges, TakeTheShortWay) {
     const SmallChange& small = GetParam();
@@ -452,6 +476,61 @@ TEST_P(RendererModes, GlyphsInTheirOwnBackgroundGoAsBlanksWhenLooksCount) {
     check.update();
     EXPECT_EQ(check.disagreement(), "");
     EXPECT_EQ(check.terminal().at(3, 4).ch, U'@');
+}
+
+// The bytes of one small frame on a terminal with REP, from a blank black
+// screen, the cursor left at the top left: a run of one glyph is repeated
+// only where REP is shorter than the glyphs, and a row whose colours
+// alternate is written one colour at a time where that is shorter.
+struct FixtureFrame {
+    const char* what;
+    void (*draw)(ScreenModel&);
+    const char* expected;
+};
+void PrintTo(const FixtureFrame& frame, std::ostream* out) { *out << frame.what; }
+
+void writeRun(ScreenModel& m, int column, int row, int colour, const char* glyphs) {
+    m.moveCursor(column, row);
+    m.setTextColour(colour);
+    for (const char* at = glyphs; *at != '\0'; ++at) m.writeChar(static_cast<std::uint8_t>(*at));
+}
+
+const FixtureFrame kFixtureFrames[] = {
+    {"ten of one glyph are one and a repeat",
+     [](ScreenModel& m) { writeRun(m, 3, 2, 7, "##########"); }, "\n\x1b[2C#\x1b[9b\x1b[H"},
+    {"three of one glyph are written, a repeat being longer",
+     [](ScreenModel& m) { writeRun(m, 3, 2, 7, "###"); }, "\n\x1b[2C###\x1b[H"},
+    {"alternating colours go one colour at a time",
+     [](ScreenModel& m) {
+         for (int column = 1; column <= 12; ++column) writeRun(m, column, 2, column % 2 ? 12 : 10, column % 2 ? "a" : "b");
+     },
+     // 57 bytes; in order each cell would need its colour: 73.
+     "\n\x1b[91ma\x1b[Ca\x1b[Ca\x1b[Ca\x1b[Ca\x1b[Ca\x1b[2G\x1b[92mb\x1b[Cb\x1b[Cb\x1b[Cb\x1b[Cb\x1b[Cb\x1b[H"},
+    {"two colours in two runs go in order",
+     [](ScreenModel& m) { writeRun(m, 1, 2, 12, "aaaa"); writeRun(m, 5, 2, 10, "bbbb"); },
+     "\n\x1b[91maaaa\x1b[92mbbbb\x1b[H"},
+};
+
+class RendererFixtureFrames : public ::testing::TestWithParam<FixtureFrame> {};
+
+INSTANTIATE_TEST_SUITE_P(WithRep, RendererFixtureFrames, ::testing::ValuesIn(kFixtureFrames),
+                         [](const auto& info) { return nameOf(info.param.what); });
+
+TEST_P(RendererFixtureFrames, AreExactlyTheShortestBytes) {
+    TerminalProfile profile;
+    profile.capabilities.repeat = true;
+    TerminalRenderer renderer(profile, TerminalSize{});
+    ScreenModel model;
+    std::string first;
+    renderer.render(model, first);
+    GetParam().draw(model);
+    model.moveCursor(1, 1);
+    std::string out;
+    renderer.render(model, out);
+    EXPECT_EQ(out, GetParam().expected);
+    VtermScreen terminal;
+    terminal.feed(first + out);
+    EXPECT_EQ(terminal.differenceFrom(model), "");
 }
 
 class RenderedProgram : public testing::ProgramTest {};
