@@ -32,7 +32,13 @@ IoErrorCode DirectoryLock::take(const std::string& directory, Kind kind) {
         return ioErrorCode(errno, IoAction::open, directory);
     }
     int operation = kind == Kind::exclusive ? LOCK_EX : LOCK_SH;
-    int result = retryInterrupted(calls_, [&] { return calls_.flock(dirfd(stream_), operation); });
+    int result = calls_.flock(dirfd(stream_), operation | LOCK_NB);
+    if (result != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+        // Another program holds it: the program may show that it waits (the
+        // check brings the screen up to date) before the wait begins.
+        calls_.checkCancel();
+        result = retryInterrupted(calls_, [&] { return calls_.flock(dirfd(stream_), operation); });
+    }
     if (result != 0) {
         if (noLocksHere(errno)) return kIoOk;
         return ioErrorCode(errno, IoAction::open, directory);

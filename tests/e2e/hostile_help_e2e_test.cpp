@@ -3,12 +3,20 @@
 // back as keys), C1 controls, a full reset and a character-set switch. The
 // viewer must show every byte as its glyph; nothing of it may reach the
 // terminal as a control, so the title, the modes and the rest of the screen
-// stay as the program made them.
+// stay as the program made them. A help text too large to read in a moment
+// must not hold the program past Ctrl-C or an end signal.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <ostream>
+#include <thread>
 #include <map>
 #include <string>
 #include <string_view>
@@ -106,6 +114,64 @@ TEST_F(e2eHostileHelp, EveryByteShowsAsItsGlyphAndNoneReachesTheTerminal) {
     EXPECT_EQ(term->props().log, propsBefore);
     EXPECT_EQ(term->currentTermios().c_lflag & (ECHO | ICANON), 0u) << "raw mode kept";
 }
+
+}  // namespace
+}  // namespace zentilo::e2e
+
+namespace zentilo::e2e {
+namespace {
+
+// A help text of 8 GiB without a carriage return (a sparse file of zero
+// bytes): the viewer reads on through all of it for its first line. Ctrl-C
+// or an end signal must end the program at once all the same, not after the
+// seconds the reading takes.
+struct EndCase {
+    const char* name;
+    int signal;  // 0: Ctrl-C typed
+    ExitStatus status;
+};
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+class e2eHugeHelp : public ZentiloE2eTest, public ::testing::WithParamInterface<EndCase> {
+protected:
+    void SetUp() override {
+        const std::string path = workDir.file("zentilo.txt").string();
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t{8} << 30), 0);
+        close(fd);
+    }
+};
+
+TEST_P(e2eHugeHelp, EndsAtOnceWhileTheTextIsRead) {
+    const EndCase& c = GetParam();
+    ASSERT_TRUE(startAtMenu());
+    term->send(std::string(keys::up) + keys::up);
+    ASSERT_TRUE(waitForMenuAt(10));
+    term->send(keys::enter);
+    ASSERT_TRUE(term->waitForText(1, 1, "Zentilo APUA!!!")) << term->screenDump();
+    std::this_thread::sleep_for(std::chrono::milliseconds{300});
+    ASSERT_NE(term->text(1, 25, 18), "Paina näppäintä...") << "the whole text was read already";
+    auto sent = std::chrono::steady_clock::now();
+    if (c.signal == 0) {
+        term->send(keys::ctrlC);
+    } else {
+        ASSERT_EQ(kill(term->pid(), c.signal), 0);
+    }
+    auto status = term->waitExit(std::chrono::milliseconds{1000});
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    ASSERT_TRUE(status.has_value()) << "still reading a second later";
+    EXPECT_EQ(*status, c.status) << status->describe();
+    std::cout << "ended " << took.count() << " ms after " << c.name << "\n";
+    EXPECT_TRUE(sameTermios(term->initialTermios(), term->currentTermios()))
+        << termiosDifference(term->initialTermios(), term->currentTermios());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, e2eHugeHelp,
+                         ::testing::Values(EndCase{"CtrlC", 0, ExitStatus{true, 255, 0}},
+                                           EndCase{"Sigterm", SIGTERM, ExitStatus{true, 128 + SIGTERM, 0}},
+                                           EndCase{"Sighup", SIGHUP, ExitStatus{true, 128 + SIGHUP, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zentilo::e2e
