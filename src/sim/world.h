@@ -29,7 +29,6 @@ struct Field {
     CellLevel& at(int column, int row) { return cells[index(column, row)]; }
     CellLevel at(int column, int row) const { return cells[index(column, row)]; }
     void fill(CellLevel level) { cells.fill(level); }
-    bool operator==(const Field&) const = default;
 };
 
 // Ten bytes, in the order of the settings save file.
