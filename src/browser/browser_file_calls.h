@@ -5,9 +5,9 @@
 // the page brings the copy up to date, and every file the run writes is
 // noted, so that at the run's end only what the run itself saved goes back
 // to the storage, never the rest of a copy that may be old.
-#include <set>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "files/file_calls.h"
 
@@ -25,9 +25,14 @@ public:
     std::string writtenPaths() const;
 
 private:
-    // The paths of the descriptors open for writing.
-    std::unordered_map<int, std::string> openForWriting_;
-    std::set<std::string> written_;
+    // A run opens a handful of files: plain lists are enough, and keep the
+    // page's program small.
+    void noteWritten(const std::string& path);
+    const std::string* pathOpenForWriting(int fd) const;
+
+    // The descriptors open for writing and their paths.
+    std::vector<std::pair<int, std::string>> openForWriting_;
+    std::vector<std::string> written_;
 };
 
 }  // namespace zentilo
