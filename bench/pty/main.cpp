@@ -147,6 +147,9 @@ void printStart(const Options& options) {
     Spread s = measureStart(options.binary, binaryFolder(options), 30, &bytes);
     std::printf("Start-up to a complete first screen (%zu B), %d runs: median %.2f ms, min %.2f ms, max %.2f ms\n",
                 bytes, s.samples, s.median, s.min, s.max);
+    Spread silent = measureStart(options.binary, binaryFolder(options), 30, nullptr, false);
+    std::printf("  on a terminal that answers no question: median %.2f ms, min %.2f ms, max %.2f ms\n",
+                silent.median, silent.min, silent.max);
 }
 
 void printLoop(const Options& options) {

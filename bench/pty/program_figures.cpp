@@ -116,7 +116,8 @@ Spread measureKeyLatency(const std::string& binary, const std::string& workDir, 
     return spreadOf(latencies);
 }
 
-Spread measureStart(const std::string& binary, const std::string& workDir, int runs, std::size_t* firstScreenBytes) {
+Spread measureStart(const std::string& binary, const std::string& workDir, int runs, std::size_t* firstScreenBytes,
+                    bool answering) {
     std::size_t expected = 0;
     {
         PtyChild child(binary, workDir);
@@ -126,6 +127,7 @@ Spread measureStart(const std::string& binary, const std::string& workDir, int r
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         PtyChild child(binary, workDir);
+        child.setAnswering(answering);
         if (!child.readUntilTotal(expected, 2000)) throw std::runtime_error("the first screen did not come");
         times.push_back(milliseconds(Clock::now() - child.started()));
     }

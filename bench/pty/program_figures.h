@@ -23,8 +23,10 @@ struct Spread {
 // From an arrow key's bytes written to the terminal to the first byte of
 // the menu's answer.
 Spread measureKeyLatency(const std::string& binary, const std::string& workDir, int samples);
-// From the fork to the last byte of the first screen.
-Spread measureStart(const std::string& binary, const std::string& workDir, int runs, std::size_t* firstScreenBytes);
+// From the fork to the last byte of the first screen, on a terminal that
+// answers the program's questions at once, or on one that answers none.
+Spread measureStart(const std::string& binary, const std::string& workDir, int runs, std::size_t* firstScreenBytes,
+                    bool answering = true);
 
 struct LoopFigure {
     double generationsPerSecond = 0;

@@ -64,12 +64,23 @@ void PtyChild::send(std::string_view keys) {
     }
 }
 
+// The program asks its terminal for the cursor style and the device
+// attributes at start; xterm answers at once, and so does this.
+void PtyChild::answerQuestions(std::string_view output) {
+    if (!answering_ || output.find("\x1bP$q q\x1b\\") == std::string_view::npos) return;
+    constexpr std::string_view kAnswers = "\x1bP1$r2 q\x1b\\\x1b[?64;1;2;6;22c";
+    if (write(master_, kAnswers.data(), kAnswers.size()) < 0) {
+        // Unanswered, the program waits its short while.
+    }
+}
+
 std::size_t PtyChild::readAvailable(int timeoutMs, std::string* into) {
     pollfd fd{master_, POLLIN, 0};
     if (poll(&fd, 1, timeoutMs) <= 0 || (fd.revents & (POLLIN | POLLHUP)) == 0) return 0;
     char buffer[65536];
     ssize_t count = read(master_, buffer, sizeof buffer);
     if (count <= 0) return 0;
+    answerQuestions(std::string_view(buffer, static_cast<std::size_t>(count)));
     if (into != nullptr) into->append(buffer, static_cast<std::size_t>(count));
     totalRead_ += static_cast<std::size_t>(count);
     return static_cast<std::size_t>(count);

@@ -29,6 +29,9 @@ public:
 
     // Writes the bytes as typed keys.
     void send(std::string_view keys);
+    // Whether the terminal answers the program's questions (it does unless
+    // told not to).
+    void setAnswering(bool on) { answering_ = on; }
     // Everything the program writes until it has been quiet for quietMs, or
     // until maxMs have passed.
     std::string readUntilQuiet(int quietMs, int maxMs = 5000);
@@ -54,9 +57,12 @@ public:
 
 private:
     std::size_t readAvailable(int timeoutMs, std::string* into);
+    // Answers the terminal questions in the output, as a terminal would.
+    void answerQuestions(std::string_view output);
 
     pid_t pid_ = -1;
     int master_ = -1;
+    bool answering_ = true;
     Clock::time_point started_;
     std::size_t totalRead_ = 0;
     bool finished_ = false;
