@@ -84,6 +84,7 @@
     write: function (bytes) { terminal.write(bytes); },
     yieldNow: yieldNow,
     turnTaken: turnTaken,
+    saveFile: saveFile,
     beginRun: beginRun,
     beforeRead: beforeRead,
     endRun: endRun,
@@ -186,23 +187,29 @@
     });
   }
 
-  function beforeRead(path, done) {
-    var name = path.split('/').pop();
-    if (parts.saveNames.indexOf(name) < 0 || run.storeReadAtTurn === run.turns) {
+  // The save file a path names in the working directory: its number in
+  // saveNames, or -1.
+  function saveFile(path) {
+    var slash = path.lastIndexOf('/');
+    var directory = slash < 0 ? page.workingDirectory : path.slice(0, slash);
+    return directory === page.workingDirectory ? parts.saveNames.indexOf(path.slice(slash + 1)) : -1;
+  }
+
+  function beforeRead(done) {
+    if (run.storeReadAtTurn === run.turns) {
       done();
       return;
     }
     readStoreIntoDirectory().then(done);
   }
 
-  // Stores the save files among the paths the run wrote, frees the lock for
-  // the next tab and says how the run ended.
-  function endRun(status, writtenPaths, done) {
+  // Stores the save files the run wrote, frees the lock for the next tab and
+  // says how the run ended.
+  function endRun(status, writtenSaveFiles, done) {
     run.watch = null;
     var saved = {};
-    writtenPaths.forEach(function (path) {
-      var name = path.split('/').pop();
-      if (parts.saveNames.indexOf(name) < 0) return;
+    parts.saveNames.forEach(function (name, number) {
+      if ((writtenSaveFiles & (1 << number)) === 0) return;
       try {
         saved[name] = Module.FS.readFile(savePath(name));
       } catch (error) {

@@ -1,11 +1,10 @@
 #pragma once
 // The file calls of one run in the page. The working directory holds a copy
 // of the save set kept in the browser's storage, which another tab or an
-// import may change at any time; so before the program reads a file there
-// the page brings the copy up to date, and every file the run writes is
+// import may change at any time; so before the program reads a save file
+// the page brings the copy up to date, and every save file the run writes is
 // noted, so that at the run's end only what the run itself saved goes back
 // to the storage, never the rest of a copy that may be old.
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,18 +20,18 @@ public:
     int close(int fd) override;
     int rename(const char* from, const char* to) override;
 
-    // The paths written so far (as the program named them), one a line.
-    std::string writtenPaths() const;
+    // The save files written so far, a bit for each by the page's number of
+    // it.
+    unsigned writtenSaveFiles() const { return written_; }
 
 private:
-    // A run opens a handful of files: plain lists are enough, and keep the
-    // page's program small.
-    void noteWritten(const std::string& path);
-    const std::string* pathOpenForWriting(int fd) const;
+    void noteWritten(int saveFile) { written_ |= 1u << saveFile; }
+    // The save file open for writing as the descriptor, or -1.
+    int saveFileOpenAs(int fd) const;
 
-    // The descriptors open for writing and their paths.
-    std::vector<std::pair<int, std::string>> openForWriting_;
-    std::vector<std::string> written_;
+    // The descriptors open for writing on save files, and which file each.
+    std::vector<std::pair<int, int>> openForWriting_;
+    unsigned written_ = 0;
 };
 
 }  // namespace zentilo

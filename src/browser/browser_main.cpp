@@ -26,7 +26,7 @@ int runOnce(zentilo::BrowserDevice& device) {
     int status = zentilo::runProgram(game, console, files);
     console.flush();
     device.draw();
-    zentilo_page_end_run(status, files.writtenPaths().c_str());
+    zentilo_page_end_run(status, files.writtenSaveFiles());
     return status;
 }
 

@@ -27,13 +27,16 @@ void zentilo_page_make_directory(const char* directory);
 // watches the run's counter and modified mark at the given addresses (a
 // byte for the mark) until the run ends.
 void zentilo_page_begin_run(const std::int16_t* generation, const void* modified);
-// Waits, when the path is a save file, until the working directory holds
-// the stored save set as it is now; returns at once otherwise, or when the
-// copy was brought up to date since the browser last had its turn.
-void zentilo_page_before_read(const char* path);
-// Waits until what the run wrote (paths one a line) is kept in the
-// browser's storage, then lets another tab play and says the run has ended
-// with the status.
-void zentilo_page_end_run(int status, const char* writtenPaths);
+// The page's number (0-2) of the save file the path names, or -1 for any
+// other file.
+int zentilo_page_save_file(const char* path);
+// Waits until the working directory holds the stored save set as it is
+// now; returns at once when the copy was brought up to date since the
+// browser last had its turn.
+void zentilo_page_before_read();
+// Waits until the save files the run wrote (bit n: the page's file n) are
+// kept in the browser's storage, then lets another tab play and says the
+// run has ended with the status.
+void zentilo_page_end_run(int status, unsigned writtenSaveFiles);
 
 }

@@ -72,20 +72,22 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  zentilo_page_save_file: function(path) {
+    return Module['zentiloPage'].saveFile(UTF8ToString(path));
+  },
+
   zentilo_page_before_read__deps: ['$Asyncify'],
-  zentilo_page_before_read: function(path) {
-    var name = UTF8ToString(path);
+  zentilo_page_before_read: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       // Called back at once when nothing is to be read.
-      Module['zentiloPage'].beforeRead(name, function() { wakeUp(); });
+      Module['zentiloPage'].beforeRead(function() { wakeUp(); });
     });
   },
 
   zentilo_page_end_run__deps: ['$Asyncify'],
-  zentilo_page_end_run: function(status, writtenPaths) {
-    var paths = UTF8ToString(writtenPaths).split('\n').filter(function(line) { return line !== ''; });
+  zentilo_page_end_run: function(status, writtenSaveFiles) {
     return Asyncify.handleSleep(function(wakeUp) {
-      Module['zentiloPage'].endRun(status, paths, function() { wakeUp(); });
+      Module['zentiloPage'].endRun(status, writtenSaveFiles, function() { wakeUp(); });
     });
   },
 });
