@@ -112,10 +112,12 @@ TEST_F(e2eSpine, CtrlCEndsWith255AndRestoresTheTerminal) {
 }
 
 // A refusal is one line of text ending in a line end, with no control
-// sequence before it: the terminal is left exactly as it was.
+// sequence before it but, for a window too small, the one request that it
+// grow, which this pty does not honour: the terminal is left as it was.
 void expectRefusal(const PtyTerminal& t, const ExitStatus& status) {
     EXPECT_EQ(status, (ExitStatus{true, 1, 0})) << status.describe();
-    const std::string& out = t.output();
+    std::string out = t.output();
+    if (out.rfind("\x1b[8;", 0) == 0 && out.find('t') != std::string::npos) out.erase(0, out.find('t') + 1);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_TRUE(out.size() > 2 && out.back() == '\n') << out;
     EXPECT_EQ(out.find('\x1b'), std::string::npos) << "control sequence in: " << out;
