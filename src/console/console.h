@@ -28,7 +28,6 @@ public:
     int cursorColumn() const { return model_.cursorColumn(); }
     void setTextColour(Colour colour) { model_.setTextColour(colourNumber(colour)); }
     void setBlinkingTextColour(Colour colour) { model_.setTextColour(colourNumber(colour) + kBlinkFlag); }
-    void setBackground(int colour) { model_.setBackground(colour); }
     void setBackground(Colour colour) { model_.setBackground(colourNumber(colour)); }
     // The text colour without its intensity: white becomes light grey.
     void dimText() { model_.dimText(); }

@@ -182,7 +182,7 @@ TEST_F(Editor, SetCellLevelPaintsTheCellOnBlueAndLeavesTheCursorOnIt) {
     // Whatever the colours and the cursor were when the level key came, the
     // cell is painted on the field's blue and the cursor stays on it.
     keys.queueKeyAfterAction('5', [&] {
-        console.setBackground(black);
+        console.setBackground(Colour::black);
         console.moveCursor(70, 1);
     });
     keys.queueKeyAfterAction(kEnter, [&] {
