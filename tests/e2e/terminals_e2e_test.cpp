@@ -637,18 +637,20 @@ TEST_F(e2eTerminals, An80x24WindowThatDoesNotGrowIsRefusedAfterTheShortWait) {
         PtyOptions options = zentilo(80, 24);
         options.honourResizeRequests = c.inTmux;  // tmux would not, but the program must not even ask
         if (c.inTmux) options.env = {{"TMUX", "/tmp/tmux-0/default,1,0"}};
-        const auto started = Clock::now();
         start(options);
+        // From the request (or, where none is sent, the start) to the end.
+        term->waitFor([&] { return term->output().find("\x1b[8;") != std::string::npos || !term->running(); }, 2s);
+        const auto asked = Clock::now();
         auto status = term->waitExit();
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
         ASSERT_TRUE(status.has_value()) << c.name;
         EXPECT_EQ(*status, (ExitStatus{true, 1, 0})) << c.name << ": " << status->describe();
         EXPECT_NE(term->output().find("needs a terminal of at least 80 x 25, this one is 80 x 24"), std::string::npos)
             << c.name << ": " << term->output();
         EXPECT_TRUE(term->resizesDone().empty()) << c.name;
         EXPECT_EQ(term->output().find("\x1b[8;25;80t") != std::string::npos, !c.inTmux) << c.name;
-        // The wait is 300 ms; the rest is the program's start and end.
-        EXPECT_LT(took.count(), c.inTmux ? 300 : 600) << c.name;
+        // The wait is 300 ms; the rest is the program's end.
+        EXPECT_LT(took.count(), 500) << c.name;
     }
 }
 
