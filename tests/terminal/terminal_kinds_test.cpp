@@ -110,6 +110,10 @@ const Kind kKinds[] = {
      modelOf(false, false, true, readTerminfo("xterm-mono")), false},
     {"Ansi", [] { return fromTerminfo("ansi", PaletteChoice::pc, nullptr, "UTF-8"); },
      modelOf(false, true, true, readTerminfo("ansi")), false},
+    {"Screen256", [] { return fromTerminfo("screen-256color", PaletteChoice::pc, "truecolor", "UTF-8"); },
+     modelOf(false, false, true, readTerminfo("screen-256color")), false},
+    {"Vt220", [] { return fromTerminfo("vt220", PaletteChoice::pc, nullptr, "UTF-8"); },
+     modelOf(false, false, true, readTerminfo("vt220")), false},
 };
 
 void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
