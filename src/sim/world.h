@@ -30,6 +30,8 @@ struct Field {
     CellLevel at(int column, int row) const { return cells[index(column, row)]; }
     void fill(CellLevel level) { cells.fill(level); }
 };
+// The save file's bytes: column 0 first, each column's 18 cells top down.
+static_assert(Field::index(0, 17) == 17 && Field::index(1, 0) == 18 && Field::index(54, 17) == 989);
 
 // Ten bytes, in the order of the settings save file.
 struct Settings {
@@ -48,8 +50,8 @@ static_assert(sizeof(Settings) == 10);
 // The loop pauses baseDelay units of this many milliseconds after each step.
 constexpr int kDelayUnitMs = 20;
 
-// What the game is beyond its cells: the counter and whether anything worth
-// saving has changed. Neither is saved as a flag byte, so the mark is a bool.
+// What the game is beyond its cells: the counter (saved, as two bytes) and
+// whether anything worth saving has changed (never saved, so a bool).
 struct GameState {
     std::int16_t generation;
     bool modified;
