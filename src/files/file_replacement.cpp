@@ -46,12 +46,13 @@ void checkWritable(FileCalls& calls, StagedFile& file) {
     file.path = linkTarget(calls, file.target->path);
     if (code == kFileNotFound) return;
     file.stopOn(code, iostep::saveCheck);
-    file.exists = calls.stat(file.path.c_str(), &file.old) == 0;
+    file.exists = retryInterrupted(calls, [&] { return calls.stat(file.path.c_str(), &file.old); }) == 0;
     file.stopOn(probe.close(), iostep::saveCheck);
 }
 
 bool directoryWritable(FileCalls& calls, const std::string& path) {
-    return calls.access(directoryOf(path).c_str(), W_OK | X_OK) == 0;
+    std::string directory = directoryOf(path);
+    return retryInterrupted(calls, [&] { return calls.access(directory.c_str(), W_OK | X_OK); }) == 0;
 }
 
 // A rename may put a new file in this one's place: its directory may be
@@ -61,7 +62,8 @@ bool mayRename(FileCalls& calls, const StagedFile& file) {
     if (!directoryWritable(calls, file.path)) return false;
     if (!file.exists) return true;
     struct stat directory;
-    if (calls.stat(directoryOf(file.path).c_str(), &directory) != 0) return false;
+    std::string name = directoryOf(file.path);
+    if (retryInterrupted(calls, [&] { return calls.stat(name.c_str(), &directory); }) != 0) return false;
     if ((directory.st_mode & S_ISVTX) == 0) return true;
     uid_t player = ::geteuid();
     return player == 0 || player == directory.st_uid || player == file.old.st_uid;
@@ -75,7 +77,8 @@ bool mayWriteInPlace(FileCalls& calls, const StagedFile& file) {
 
 void dropKeptFiles(FileCalls& calls, std::vector<StagedFile>& files) {
     for (StagedFile& file : files) {
-        if (file.exists) calls.unlink(keptPath(file.path).c_str());
+        std::string kept = keptPath(file.path);
+        if (file.exists) retryInterrupted(calls, [&] { return calls.unlink(kept.c_str()); });
     }
 }
 
@@ -89,7 +92,7 @@ bool keepOldFiles(FileCalls& calls, std::vector<StagedFile>& files) {
         auto link = [&] { return retryInterrupted(calls, [&] { return calls.link(file.path.c_str(), kept.c_str()); }); };
         int made = link();
         if (made != 0 && errno == EEXIST) {  // left where the directory could not be looked over
-            calls.unlink(kept.c_str());
+            retryInterrupted(calls, [&] { return calls.unlink(kept.c_str()); });
             made = link();
         }
         if (made != 0) {
@@ -111,7 +114,7 @@ void createTemporary(StagedFile& file) {
 // now is looked at again once the new set is ready.
 void checkStillRegular(FileCalls& calls, const StagedFile& file) {
     struct stat info;
-    bool there = calls.lstat(file.path.c_str(), &info) == 0;
+    bool there = retryInterrupted(calls, [&] { return calls.lstat(file.path.c_str(), &info); }) == 0;
     if (there && !S_ISREG(info.st_mode)) file.stopOn(kAccessDenied, iostep::saveCheck);
 }
 

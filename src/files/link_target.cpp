@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "files/interrupted_call.h"
+
 namespace zentilo {
 namespace {
 
@@ -26,11 +28,14 @@ std::string linkTarget(FileCalls& calls, const std::string& path) {
     std::string current = path;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat info;
-        if (calls.lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        int looked = retryInterrupted(calls, [&] { return calls.lstat(current.c_str(), &info); });
+        if (looked != 0 || !S_ISLNK(info.st_mode)) return current;
         std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 64)) + 1, '\0');
         ssize_t got;
-        while ((got = calls.readlink(current.c_str(), target.data(), target.size())) ==
-               static_cast<ssize_t>(target.size())) {
+        auto read = [&] {
+            return retryInterrupted(calls, [&] { return calls.readlink(current.c_str(), target.data(), target.size()); });
+        };
+        while ((got = read()) == static_cast<ssize_t>(target.size())) {
             target.resize(target.size() * 2);
         }
         if (got <= 0) return current;

@@ -13,11 +13,14 @@ inline constexpr const char* kFieldFileName = "zensave.fld";     // the 990 cell
 inline constexpr const char* kCounterFileName = "zensave.gnr";   // the counter, int16 little-endian
 
 // Writes the three files as one set (see replaceFiles for how a failure
-// leaves them). A failure throws IoFailure.
+// leaves them), holding the directory's lock, once what an interrupted save
+// left there is finished. A failure throws IoFailure.
 void writeSaveSet(const Game& game, FileCalls& calls);
 // Reads the three files into the settings, the live field and the counter,
-// in that order. Nothing is checked: the bytes are taken as they stand. A
-// failure throws IoFailure; what was read before it has been taken.
+// in that order, after finishing what an interrupted save left and holding
+// the directory's lock shared, so that no save runs meanwhile. Nothing is
+// checked: the bytes are taken as they stand. A failure throws IoFailure;
+// what was read before it has been taken.
 void readSaveSet(Game& game, FileCalls& calls);
 
 // The records as they are written.
