@@ -128,8 +128,8 @@
   function savePath(name) { return page.workingDirectory + '/' + name; }
 
   // The working directory's save files made what is stored now. The first
-  // read may come before the program's file system exists; it is put in
-  // place when the program makes the directory.
+  // read comes before the program's file system exists, so what it found is
+  // put in place when the run begins.
   var pendingSet = null;
   function readStoreIntoDirectory() {
     return store.read().catch(function (error) {
@@ -231,124 +231,6 @@
     });
   }
 
-  // Import: the chosen files are read and checked as a whole set, and only
-  // a whole set replaces the stored one.
-  function importFiles(chosen, from) {
-    var checked = parts.saveSetFiles.checkSet(chosen);
-    if (checked.problem) {
-      showFiles('Not imported: ' + checked.problem + ' Nothing was changed.');
-      return Promise.resolve(false);
-    }
-    return store.write(checked.files).then(function () {
-      showFiles('Imported the save set from ' + from + '; choose Lataa to load it.');
-      return true;
-    }, function (error) {
-      showFiles('Not imported: the browser storage refused it (' + error.message + ').');
-      return false;
-    });
-  }
-  function importFileList(fileList) {
-    var list = Array.prototype.slice.call(fileList);
-    return Promise.all(list.map(function (file) {
-      return file.arrayBuffer().then(function (data) { return { name: file.name, bytes: new Uint8Array(data) }; });
-    })).then(function (chosen) {
-      return importFiles(chosen, chosen.map(function (file) { return file.name; }).join(', '));
-    });
-  }
-
-  // The stored set, read afresh; a failure is said and gives nothing.
-  function storedSet(what) {
-    return store.read().then(function (stored) {
-      if (parts.saveSetFiles.isWhole(stored)) return stored;
-      showFiles(Object.keys(stored).length === 0
-        ? 'Nothing to ' + what + ' yet: the game is saved when you quit after a change.'
-        : 'Nothing to ' + what + ': the stored save set is not whole (' + Object.keys(stored).join(', ') + ').');
-      return null;
-    }, function (error) {
-      showFiles('The browser storage could not be read: ' + error.message + '.');
-      return null;
-    });
-  }
-
-  function exportSet() {
-    return storedSet('export').then(function (stored) {
-      if (!stored) return false;
-      var name = parts.saveSetFiles.exportName;
-      var link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([parts.saveSetFiles.zipSet(stored)], { type: 'application/zip' }));
-      link.download = name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
-      showFiles('Offered ' + name + ' for download: the stored save set in one file, to import here or anywhere.');
-      return true;
-    });
-  }
-
-  var shareLink = document.getElementById('share-link');
-  function shareSet() {
-    return storedSet('share').then(function (stored) {
-      if (!stored) return false;
-      var url = location.href.split('#')[0] + '#' + parts.shareLink.fragmentOf(stored);
-      shareLink.value = url;
-      shareLink.hidden = false;
-      var copied = navigator.clipboard && navigator.clipboard.writeText
-        ? navigator.clipboard.writeText(url).then(function () { return true; }, function () { return false; })
-        : Promise.resolve(false);
-      return copied.then(function (done) {
-        showFiles(done ? 'The link to the stored save set is copied to the clipboard (and shown here).'
-          : 'The link to the stored save set is shown here to copy; the clipboard could not be written.');
-        if (!done) {
-          shareLink.select();
-          return 'keep';
-        }
-        return true;
-      });
-    });
-  }
-
-  // A link that carries a save set offers to store it; nothing is loaded
-  // until the player chooses Lataa.
-  var offer = document.getElementById('offer');
-  function offerLinkedSet() {
-    var carried = parts.shareLink.readFragment(location.hash);
-    if (!carried) return;
-    history.replaceState(null, '', location.href.split('#')[0]);
-    if (carried.problem) {
-      showFiles('The save set in this link is damaged (' + carried.problem + '); nothing was changed.');
-      return;
-    }
-    var counter = (carried.files['zensave.gnr'][0] | carried.files['zensave.gnr'][1] << 8) << 16 >> 16;
-    document.getElementById('offer-text').textContent = 'This link carries a saved game at generation ' + counter +
-      '. Keep it as the saved game of this browser? It replaces the one stored here; choose Lataa to load it.';
-    offer.hidden = false;
-    refit();
-    var keep = document.getElementById('offer-keep');
-    keep.focus();
-    keep.onclick = function () {
-      offer.hidden = true;
-      refit();
-      importFiles(parts.saveNames.map(function (name) { return { name: name, bytes: carried.files[name] }; }),
-        'the link').then(function () { terminal.focus(); });
-    };
-    document.getElementById('offer-leave').onclick = function () {
-      offer.hidden = true;
-      refit();
-      showFiles('The link\'s save set was left aside; nothing was changed.');
-      terminal.focus();
-    };
-  }
-
-  var importInput = document.getElementById('import');
-  document.getElementById('import-button').addEventListener('click', function () { importInput.click(); });
-  importInput.addEventListener('change', function () {
-    importFileList(importInput.files).then(function () {
-      importInput.value = '';
-      terminal.focus();
-    });
-  });
-  importInput.addEventListener('cancel', function () { terminal.focus(); });
   // A control clicked with the pointer gives the keyboard back to the
   // screen; one worked from the keyboard keeps it, for the next Tab.
   function thenBackToScreen(action) {
@@ -359,8 +241,12 @@
       });
     };
   }
-  document.getElementById('export').addEventListener('click', thenBackToScreen(exportSet));
-  document.getElementById('share').addEventListener('click', thenBackToScreen(shareSet));
+
+  var saveSetControls = parts.saveSetControls.attach({
+    terminal: terminal, showFiles: showFiles, refit: refit, thenBackToScreen: thenBackToScreen,
+  });
+  var importFiles = saveSetControls.importFiles;
+  var offerLinkedSet = saveSetControls.offerLinkedSet;
 
   // The on-screen keys: shown where the primary pointer is coarse, and on
   // demand anywhere.
@@ -461,7 +347,7 @@
   offerLinkedSet();
   // A link pasted into this tab only changes the fragment.
   window.addEventListener('hashchange', offerLinkedSet);
-  if (offer.hidden) terminal.focus();
+  if (document.getElementById('offer').hidden) terminal.focus();
   firstTurnToPlay = takeTurnToPlay();
   var program = document.createElement('script');
   program.src = 'zentilo.js';
