@@ -335,6 +335,13 @@
     printErr: function (text) { console.warn(text); },
   };
 
+  // Served over plain HTTP from another machine the browser withholds the
+  // lock and the offline copy; the player should know.
+  if (!window.isSecureContext) {
+    showFiles('This page is not served over https (or from localhost), so the browser gives it neither the lock ' +
+      'that lets one tab play at a time nor an offline copy.');
+  }
+
   // Offline: the service worker keeps a copy of the site.
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('service_worker.js').catch(function (error) {
