@@ -150,11 +150,13 @@ LeftoverFault ReplacementLeftovers::putBack() {
     return goBack(true);
 }
 
-// unlinkedNewFiles: a file with neither a link nor a temporary is new (it
-// was renamed in where there was no file) and goes. That holds only once
-// renames have been made: where the put-back has made the first temporary
-// again as its mark, and until that mark goes, which is last.
-IoErrorCode ReplacementLeftovers::backStep(std::size_t i, bool unlinkedNewFiles, bool& settled) {
+// renamesMade: renames may have been made, so that a file may be a new one
+// to take out again. Then a file with neither a link nor a temporary is new
+// (it was renamed in where there was no file) and goes, and one that is no
+// longer the file its link names gets that file back. That holds where the
+// put-back has made the first temporary again as its mark, until that mark
+// goes, which is last; before any rename only the process's own names go.
+IoErrorCode ReplacementLeftovers::backStep(std::size_t i, bool renamesMade, bool& settled) {
     const Names& n = names_[i];
     Node file = look(n.file);
     Node kept = look(n.kept);
@@ -169,8 +171,15 @@ IoErrorCode ReplacementLeftovers::backStep(std::size_t i, bool unlinkedNewFiles,
     // Nothing but a regular file was ever made under these names.
     if (temporary.exists && !temporary.regular) return unlink(n.temporary);
     if (kept.exists && !kept.regular) return unlink(n.kept);
+    // What is no regular file at the file's own name is none of the save's:
+    // it is never renamed over, and only the save's own names go.
+    if (file.exists && !file.regular) {
+        if (temporary.exists) return unlink(n.temporary);
+        settled = true;
+        return kIoOk;
+    }
     if (temporary.exists) {
-        if (file == temporary) {
+        if (renamesMade && file == temporary) {
             // The new file, marked: the old one back over it, or none.
             if (kept.exists) {
                 return callCode(calls_, IoAction::rename, n.file,
@@ -180,23 +189,19 @@ IoErrorCode ReplacementLeftovers::backStep(std::size_t i, bool unlinkedNewFiles,
         }
         // The old file back in place: its link again, so that it never
         // looks new, then the temporary goes.
-        if (file.exists && !kept.exists) return link(n.file, n.kept);
+        if (renamesMade && file.exists && !kept.exists) return link(n.file, n.kept);
         return unlink(n.temporary);
     }
-    if (kept.exists) {
-        if (file == kept) {
-            settled = true;
-            return kIoOk;
-        }
+    if (renamesMade && kept.exists && !(file == kept)) {
         if (!file.exists) return link(n.kept, n.file);
         return link(n.file, n.temporary);  // renamed in: marked first
     }
-    if (file.exists && unlinkedNewFiles) return link(n.file, n.temporary);
+    if (renamesMade && !kept.exists && file.exists) return link(n.file, n.temporary);
     settled = true;
     return kIoOk;
 }
 
-LeftoverFault ReplacementLeftovers::goBack(bool unlinkedNewFiles) {
+LeftoverFault ReplacementLeftovers::goBack(bool renamesMade) {
     FileCalls::CancelHold hold(calls_);
     // The first file last: its temporary is what tells the finish which
     // way the set goes.
@@ -204,7 +209,7 @@ LeftoverFault ReplacementLeftovers::goBack(bool unlinkedNewFiles) {
         bool settled = false;
         for (int step = 0; !settled; ++step) {
             if (step == kMaxBackSteps) return {kHardwareFailure, k};
-            if (IoErrorCode code = backStep(k, unlinkedNewFiles, settled)) return {code, k};
+            if (IoErrorCode code = backStep(k, renamesMade, settled)) return {code, k};
         }
     }
     for (std::size_t i = 0; i < names_.size(); ++i) {

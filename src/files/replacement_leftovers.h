@@ -89,9 +89,9 @@ private:
 
     Node look(const std::string& path);
     bool renamed(std::size_t i);
-    LeftoverFault goBack(bool unlinkedNewFiles);
+    LeftoverFault goBack(bool renamesMade);
     // One call towards the file's old state; settled when there is none left.
-    IoErrorCode backStep(std::size_t i, bool unlinkedNewFiles, bool& settled);
+    IoErrorCode backStep(std::size_t i, bool renamesMade, bool& settled);
     IoErrorCode removeKept(std::size_t i);
     LeftoverFault flushDirectories();
 

@@ -5,8 +5,11 @@
 // help text.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -169,6 +172,25 @@ TEST_F(SaveCalls, ASignalThatEndsTheProgramEndsTheSaveWithTheOldSetWhole) {
     std::map<std::string, std::string> now;
     for (const std::string& name : dir->names()) now[name] = dir->readFile(name);
     EXPECT_EQ(now, kOldFiles);
+}
+
+// A FIFO put in a save file's place while the new set is written is found
+// before the renames: nothing is renamed over it, the old files stay, and
+// nothing of the save is left.
+TEST_F(SaveCalls, AFileThatStopsBeingARegularFileIsNotRenamedOver) {
+    writeOldFiles();
+    const std::string lastClose = "close " + temporaryPath("zensave.gnr");
+    calls.onCall = [&](const std::string& entry) {
+        if (entry != lastClose) return;
+        std::filesystem::remove(dir->file("zensave.fld"));
+        ASSERT_EQ(mkfifo(dir->file("zensave.fld").c_str(), 0644), 0);
+    };
+    EXPECT_EQ(runKeysToStop({kEnter, kEsc, kEsc}), 5);
+    EXPECT_EQ(textAt(1, 1, 31), "Runtime error 005 at 0002:0020.");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir->file("zensave.fld")));
+    EXPECT_EQ(dir->readFile("zensave.cnf"), kOldFiles.at("zensave.cnf"));
+    EXPECT_EQ(dir->readFile("zensave.gnr"), kOldFiles.at("zensave.gnr"));
+    EXPECT_EQ(dir->names(), (std::vector<std::string>{"zensave.cnf", "zensave.fld", "zensave.gnr"}));
 }
 
 TEST_F(SaveCalls, AFailedCloseOfTheHelpTextStopsWith160) {
