@@ -240,8 +240,14 @@ LeftoverFault finishInterruptedReplacements(FileCalls& calls, DirectoryLock& loc
             if (pid_t pid = leftoverPid(name, fileName(files[i]))) pids.insert(pid);
         }
     }
+    // Under the lock on the set's own directory no other program is saving
+    // there: what it holds is left over, whatever now runs under that
+    // number. Without the lock, or for a set whose links lead elsewhere, a
+    // process that runs may be saving yet.
+    const bool allHere = std::all_of(files.begin(), files.end(),
+                                     [](const std::string& file) { return directoryOf(file) == "."; });
     for (pid_t pid : pids) {
-        if (processRuns(pid)) continue;
+        if ((!lock.locked() || !allHere) && processRuns(pid)) continue;
         ReplacementLeftovers leftovers(calls, files, pid);
         if (LeftoverFault fault = leftovers.finish(); fault.code != kIoOk) return fault;
     }

@@ -99,11 +99,12 @@ private:
     std::vector<Names> names_;
 };
 
-// Finishes the leftovers of every process that has ended (or that had this
-// process's number) beside the set's files, as listed in their directories:
-// the current one through the lock held on it. Nothing is done for a
-// process that still runs, nor in a directory the player may not read. The
-// first fault stops it.
+// Finishes the leftovers beside the set's files, as listed in their
+// directories (the current one through the lock held on it), of every
+// process that has ended or had this process's number; with the current
+// directory locked and every file in it, of every process, since none can
+// be saving there. Nothing is done in a directory the player may not read.
+// The first fault stops it.
 LeftoverFault finishInterruptedReplacements(FileCalls& calls, DirectoryLock& lock,
                                             const std::vector<std::string>& paths);
 

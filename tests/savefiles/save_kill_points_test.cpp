@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -192,6 +195,51 @@ TEST_P(SaveKillPoints, APutBackKilledAtAnyCallStillGivesTheOldSet) {
     EXPECT_FALSE(killedAt(0, save, thirdRenameFails));
     const std::map<std::string, std::string> oldSet = GetParam().oldSet ? kOldSet : decltype(kOldSet){};
     EXPECT_EQ(files(), oldSet) << "the put-back ran to its end";
+}
+
+// What a killed save left, under the number of a process that runs (1, the
+// init process): under the directory's lock no program can be saving there,
+// so the load finishes it all the same; where the directory cannot be
+// locked, a running process's names are left alone.
+TEST_P(SaveKillPoints, LeftoversOfARunningNumberAreFinishedUnderTheLockOnly) {
+    const Game game = newGame();
+    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto has = [&](const std::string& start, const std::string& end) {
+        const auto names = dir.names();
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return n.starts_with(start) && n.ends_with(end); });
+    };
+    for (bool locked : {false, true}) {
+        // Killed after the first rename: the new set is still to be finished.
+        bool between = false;
+        for (int killAt = 1; !between; ++killAt) {
+            prepare();
+            ASSERT_TRUE(killedAt(killAt, save)) << "no kill point between the renames";
+            between = !has("zensave.cnf.", ".tmp") && has("zensave.gnr.", ".tmp");
+        }
+        // The same names under the number 1.
+        for (const std::string& name : dir.names()) {
+            auto first = name.find('.', std::string("zensave.").size());
+            if (first == std::string::npos) continue;
+            auto last = name.rfind('.');
+            std::filesystem::rename(dir.file(name), dir.file(name.substr(0, first) + ".1" + name.substr(last)));
+        }
+        const auto leftovers = dir.names();
+        FakeFileCalls calls;
+        if (!locked) calls.add({Call::flock, "", ENOLCK});
+        Game loaded;
+        try {
+            readSaveSet(loaded, calls);
+        } catch (const IoFailure& failure) {
+            // Unlocked, a first save's set is not whole yet.
+            EXPECT_FALSE(locked || GetParam().oldSet) << int(failure.code);
+        }
+        if (locked) {
+            EXPECT_EQ(files(), newSet()) << "finished: the new set, alone";
+        } else {
+            EXPECT_EQ(dir.names(), leftovers) << "a running process's names left alone";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, SaveKillPoints,
