@@ -89,6 +89,24 @@ describe('the screen fits', () => {
     });
   }
 
+  test('a phone turned from portrait to landscape and back fits the screen again each time', async () => {
+    const portrait = KnownDevices['Pixel 5'];
+    const page = await openOn(portrait);
+    const turns = [
+      { ...portrait.viewport, width: portrait.viewport.height, height: portrait.viewport.width, isLandscape: true },
+      portrait.viewport,
+    ];
+    for (const viewport of turns) {
+      await page.setViewport(viewport);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(resolve)))));
+      const layout = await layoutOf(page);
+      assert.ok(inside(layout.screen, layout.view), `${viewport.width} x ${viewport.height}: screen ${JSON.stringify(layout.screen)}`);
+      for (const key of layout.keys) assert.ok(!overlaps(key, layout.screen) && inside(key, layout.view), `${key.name} ${JSON.stringify(key)}`);
+      // Landscape uses the wider window: the screen is not left at its portrait size.
+      if (viewport.isLandscape) assert.ok(layout.screen.width > portrait.viewport.width, `width ${layout.screen.width}`);
+    }
+  });
+
   test('the keys shown on demand on a desktop, the screen made smaller to keep them in view', async () => {
     const page = await openOn(kDesktop(1024, 700));
     const before = await layoutOf(page);
