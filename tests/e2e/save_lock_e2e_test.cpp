@@ -83,6 +83,7 @@ struct EndCase {
     const char* name;
     int signal;  // 0: Ctrl-C typed
     ExitStatus status;
+    bool keyTypedAhead = false;  // a key typed and read in while the program waits, before the end
 };
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
@@ -92,6 +93,15 @@ TEST_P(e2eSaveLockEnds, AProgramWaitingForTheLockStillEnds) {
     ASSERT_TRUE(startAtMenu());
     load();
     expectWaitingToLoad();
+    if (GetParam().keyTypedAhead) {
+        // Read in while the wait is interrupted by a resize, and so waiting
+        // in the program when the end comes.
+        term->send("x");
+        std::this_thread::sleep_for(milliseconds{100});
+        ASSERT_EQ(kill(term->pid(), SIGWINCH), 0);
+        std::this_thread::sleep_for(milliseconds{100});
+        ASSERT_FALSE(term->waitExit(milliseconds{0}).has_value());
+    }
     if (GetParam().signal == 0) {
         term->send(keys::ctrlC);
     } else {
@@ -106,7 +116,9 @@ TEST_P(e2eSaveLockEnds, AProgramWaitingForTheLockStillEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, e2eSaveLockEnds,
                          ::testing::Values(EndCase{"CtrlC", 0, ExitStatus{true, 255, 0}},
-                                           EndCase{"Sigterm", SIGTERM, ExitStatus{true, 128 + SIGTERM, 0}}),
+                                           EndCase{"Sigterm", SIGTERM, ExitStatus{true, 128 + SIGTERM, 0}},
+                                           EndCase{"SigtermAfterAKeyTypedAhead", SIGTERM,
+                                                   ExitStatus{true, 128 + SIGTERM, 0}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
