@@ -154,6 +154,16 @@ async function settle(nativeSide, game) {
   }
 }
 
+// The differences left once the two agree or the time is up: a busy machine
+// may hold one side's last output back past the settling.
+async function agreement(nativeSide, game) {
+  let found;
+  for (const end = Date.now() + 2500; ; await sleep(100)) {
+    found = differences(await cellsOf(nativeSide.page), await cellsOf(game));
+    if (found.length === 0 || Date.now() > end) return found;
+  }
+}
+
 describe('the page and the terminal program', { skip: haveNative ? false : `no native program at ${native}` }, () => {
   for (const seed of [1, 2, 3, 4, 5, 6]) {
     test(`show the same screen after every key of random sequence ${seed}`, async () => {
@@ -163,7 +173,7 @@ describe('the page and the terminal program', { skip: haveNative ? false : `no n
         const game = await context.newPage();
         await game.goto(site.url);
         await settle(nativeSide, game);
-        assert.deepEqual(differences(await cellsOf(nativeSide.page), await cellsOf(game)), [], 'the first screen');
+        assert.deepEqual(await agreement(nativeSide, game), [], 'the first screen');
         const next = random(seed);
         const pressed = [];
         for (let i = 0; i < 40; ++i) {
@@ -174,8 +184,7 @@ describe('the page and the terminal program', { skip: haveNative ? false : `no n
           await nativeSide.page.keyboard.press(key);
           await game.keyboard.press(key);
           await settle(nativeSide, game);
-          const found = differences(await cellsOf(nativeSide.page), await cellsOf(game));
-          assert.deepEqual(found, [], `after the keys ${pressed.join(' ')}`);
+          assert.deepEqual(await agreement(nativeSide, game), [], `after the keys ${pressed.join(' ')}`);
           if (await game.evaluate(() => window.zentilo.exitStatus !== undefined)) break;
         }
       } finally {
