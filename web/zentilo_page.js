@@ -181,7 +181,6 @@
       run.lastCounter = watch.generation();
       zentilo.exitStatus = undefined;
       zentilo.running = true;
-      zentilo.runsStarted += 1;
       ended.hidden = true;
       started();
     });
@@ -312,12 +311,12 @@
     event.returnValue = '';
   });
 
+  // What the tests and the benchmark read and drive.
   var ended = document.getElementById('ended');
   var zentilo = {
     terminal: terminal,
     exitStatus: undefined,
     running: false,
-    runsStarted: 0,
     runsEnded: 0,
     // The generations the runs have stepped, counted from the program's own
     // counter: the benchmark's measure of the loop's speed. (Generaattori,
@@ -325,7 +324,6 @@
     generations: function () { return run.generations; },
     storedSet: function () { return store.read(); },
     importFiles: importFiles,
-    refit: refit,
   };
   window.zentilo = zentilo;
 
