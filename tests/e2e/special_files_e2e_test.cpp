@@ -1,6 +1,7 @@
 // Save files and the help text that are no regular files: a FIFO (with no
-// writer, or with one that writes nothing), a link to /dev/zero or /dev/tty,
-// a character device node, a socket. Opening any of them must not block,
+// writer, or with one that writes nothing), a link to /dev/zero or /dev/tty
+// (as root, to a node of that device in the test's directory), a character
+// device node, a socket. Opening any of them must not block,
 // nor reading spin: Lataa, the save and Apua!!! stop with code 005 within a
 // second, the terminal restored, and nothing replaced or written.
 #include <gtest/gtest.h>
@@ -60,6 +61,21 @@ protected:
         ZentiloE2eTest::TearDown();
     }
 
+    // A link to the device. Root, whom no permission stops, links to a node
+    // of the same device made in the test's directory: a program that
+    // renamed over the link's end would otherwise replace the system's own
+    // /dev entry.
+    bool linkToDevice(const std::string& path, const char* device, dev_t number) {
+        if (geteuid() != 0) {
+            fs::create_symlink(device, path);
+            return true;
+        }
+        const std::string node = workDir.file(fs::path(device).filename().string() + ".node").string();
+        if (mknod(node.c_str(), S_IFCHR | 0666, number) != 0) return false;
+        fs::create_symlink(node, path);
+        return true;
+    }
+
     // Makes the special file; false (with the test skipped) where it cannot be.
     bool plant(const std::string& name) {
         const std::string path = workDir.file(name).string();
@@ -71,11 +87,9 @@ protected:
                 writer_ = open(path.c_str(), O_RDWR | O_NONBLOCK);
                 return writer_ >= 0;
             case Kind::linkToZero:
-                fs::create_symlink("/dev/zero", path);
-                return true;
+                return linkToDevice(path, "/dev/zero", makedev(1, 5));
             case Kind::linkToTty:
-                fs::create_symlink("/dev/tty", path);
-                return true;
+                return linkToDevice(path, "/dev/tty", makedev(5, 0));
             case Kind::characterDevice:
                 // The node of /dev/null, made here: only root may.
                 return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
