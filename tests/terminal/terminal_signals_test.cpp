@@ -27,6 +27,8 @@ TEST(TerminalSignals, TheActionsFromBeforeComeBackAndSigpipeIsIgnoredMeanwhile) 
     struct sigaction saved {};
     ASSERT_EQ(sigaction(SIGUSR1, &theirs, &saved), 0);
     const struct sigaction pipeBefore = actionOf(SIGPIPE);
+    stack_t stackBefore{};
+    sigaltstack(nullptr, &stackBefore);
 
     auto actions = std::make_unique<SignalActions>();
     installSignalHandlers(*actions);
@@ -35,6 +37,9 @@ TEST(TerminalSignals, TheActionsFromBeforeComeBackAndSigpipeIsIgnoredMeanwhile) 
     EXPECT_NE(actionOf(SIGALRM).sa_handler, SIG_DFL);
     // SIGXFSZ is the save's to ignore while it writes.
     EXPECT_EQ(actionOf(SIGXFSZ).sa_handler, SIG_DFL);
+    stack_t crashStack{};
+    sigaltstack(nullptr, &crashStack);
+    EXPECT_EQ(crashStack.ss_sp, actions->crashStack) << "the crash handler's own stack";
 
     // A signal that would end the program is noted as an end, with its number.
     signal_flags::endSignal = 0;
@@ -48,7 +53,10 @@ TEST(TerminalSignals, TheActionsFromBeforeComeBackAndSigpipeIsIgnoredMeanwhile) 
     EXPECT_EQ(actionOf(SIGALRM).sa_handler, SIG_DFL);
     stack_t stack{};
     sigaltstack(nullptr, &stack);
-    EXPECT_TRUE((stack.ss_flags & SS_DISABLE) != 0) << "the crash stack is given up with the session";
+    EXPECT_EQ(stack.ss_flags & SS_DISABLE, stackBefore.ss_flags & SS_DISABLE);
+    if ((stackBefore.ss_flags & SS_DISABLE) == 0) {
+        EXPECT_EQ(stack.ss_sp, stackBefore.ss_sp) << "the stack from before, given back with the session";
+    }
     sigaction(SIGUSR1, &saved, nullptr);
 }
 
