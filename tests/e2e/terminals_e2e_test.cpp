@@ -173,6 +173,45 @@ void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class e2eTerminalsScreen : public e2eTerminals, public ::testing::WithParamInterface<ScreenCase> {
 protected:
+    // The field as the levels it shows, one digit a cell: 1 for a blank or a
+    // glyph in blue, 2-5 by the glyph's colour, ? for anything else.
+    std::string fieldLevels() const {
+        std::string levels;
+        for (int row = 4; row <= 21; ++row) {
+            for (int column = 2; column <= 56; ++column) {
+                const Cell cell = term->cell(column, row);
+                char level = '?';
+                if (cell.text == " " || cell.foreground == ansiFromPc(pc::blue)) {
+                    level = '1';
+                } else if (cell.text == "@") {
+                    const int colours[] = {pc::darkGrey, pc::lightGrey, pc::white, pc::lightCyan};
+                    for (int i = 0; i < 4; ++i) {
+                        if (cell.foreground == ansiFromPc(colours[i])) level = static_cast<char>('2' + i);
+                    }
+                }
+                levels.push_back(level);
+            }
+        }
+        return levels;
+    }
+    // The generator, then three steps, from the menu at its first item.
+    void generateAndStep() {
+        term->send(std::string(keys::down) + keys::down + keys::down + keys::down + keys::down + keys::down);
+        ASSERT_TRUE(waitForMenuAt(7));
+        term->send(keys::enter);
+        ASSERT_TRUE(waitForMenuAt(7));
+        EXPECT_TRUE(fieldOnBlue()) << "after the generator";
+        term->send(std::string(keys::up) + keys::up + keys::up + keys::up + keys::up + keys::up);
+        ASSERT_TRUE(waitForMenuAt(1));
+        for (const char* counter : {"0001", "0002", "0003"}) {
+            term->send(keys::enter);
+            ASSERT_TRUE(term->waitForText(12, 24, counter)) << term->screenDump();
+            ASSERT_TRUE(waitForMenuAt(1));
+            EXPECT_TRUE(fieldOnBlue()) << "after step " << counter;
+            EXPECT_TRUE(menuShows(1)) << "after step " << counter;
+        }
+    }
+
     // The legend: level 1 to 5 in their colours on blue; level 1, blue on
     // blue, may be sent as the blank it looks like.
     ::testing::AssertionResult legendShowsFiveLevels() const {
@@ -218,33 +257,20 @@ TEST_P(e2eTerminalsScreen, TheFieldIsBlueAndTheLevelsDistinctAtStartAndAfterStep
     }
 
     // A random field, then steps: each repaints cells all over the field.
-    term->send(std::string(keys::down) + keys::down + keys::down + keys::down + keys::down + keys::down);
-    ASSERT_TRUE(waitForMenuAt(7));
-    term->send(keys::enter);
-    ASSERT_TRUE(waitForMenuAt(7));
-    EXPECT_TRUE(fieldOnBlue()) << "after the generator";
-    term->send(std::string(keys::up) + keys::up + keys::up + keys::up + keys::up + keys::up);
-    ASSERT_TRUE(waitForMenuAt(1));
-    for (const char* counter : {"0001", "0002", "0003"}) {
-        term->send(keys::enter);
-        ASSERT_TRUE(term->waitForText(12, 24, counter)) << term->screenDump();
-        ASSERT_TRUE(waitForMenuAt(1));
-        EXPECT_TRUE(fieldOnBlue()) << "after step " << counter;
-        EXPECT_TRUE(menuShows(1)) << "after step " << counter;
-    }
-    // Every field cell's glyph in one of the five levels' colours.
-    int seen[16] = {};
-    for (int row = 4; row <= 21; ++row) {
-        for (int column = 2; column <= 56; ++column) {
-            const int colour = term->cell(column, row).foreground;
-            if (colour >= 0 && colour < 16) ++seen[colour];
-        }
-    }
-    for (int colour : {pc::darkGrey, pc::lightGrey, pc::white, pc::lightCyan}) {
-        EXPECT_GT(seen[ansiFromPc(colour)], 0) << describeColour(ansiFromPc(colour)) << " missing from the field";
-    }
+    generateAndStep();
+    if (HasFatalFailure()) return;
+    const std::string inScreen = fieldLevels();
+    for (char level : {'2', '3', '4', '5'}) EXPECT_NE(inScreen.find(level), std::string::npos) << "level " << level;
     term->send(keys::ctrlC);
     EXPECT_TRUE(term->waitExit(10s).has_value());
+    // Cell for cell the field the program shows without screen.
+    ASSERT_TRUE(startAtMenu());
+    generateAndStep();
+    if (HasFatalFailure()) return;
+    const std::string direct = fieldLevels();
+    int wrong = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i) wrong += direct[i] != inScreen[i];
+    EXPECT_EQ(wrong, 0) << "field cells that differ from the program's own picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
