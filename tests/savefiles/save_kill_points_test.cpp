@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -140,6 +141,7 @@ TEST_P(SaveKillPoints, ALoadAfterAKillAtAnyCallFindsTheOldSetOrTheNew) {
         expectOneWholeSet("killed before save call " + std::to_string(killAt));
         if (HasFailure()) return;
     }
+    std::cout << points << " kill points: " << oldSets << " old sets, " << newSets << " new sets\n";
     EXPECT_GT(points, 30) << "every call of the save was a kill point";
     EXPECT_GT(oldSets, 0);
     EXPECT_GT(newSets, 0) << "the kills after the first rename finish the new set";
@@ -172,6 +174,7 @@ TEST_P(SaveKillPoints, ARepairKilledAtAnyCallIsFinishedByTheNextLoad) {
             if (HasFailure()) return;
         }
     }
+    std::cout << repairPoints << " repairs killed: " << oldSets << " old sets, " << newSets << " new sets\n";
     EXPECT_GT(repairPoints, 100);
 }
 
@@ -189,6 +192,8 @@ TEST_P(SaveKillPoints, APutBackKilledAtAnyCallStillGivesTheOldSet) {
         expectOneWholeSet("the third rename failed, killed before call " + std::to_string(killAt));
         if (HasFailure()) return;
     }
+    std::cout << points << " kill points with the third rename failing: " << oldSets << " old sets, " << newSets
+              << " new sets\n";
     EXPECT_GT(points, 40);
     EXPECT_GT(oldSets, 0);
     prepare();
