@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/scratch_directory.h"
+
 namespace {
 
 struct Outcome {
@@ -28,14 +30,12 @@ std::string slurp(const std::string& path) {
 // Runs the binary with the arguments, standard input from /dev/null (so it has
 // no terminal at all) and standard output to a file, or to OUTPUT when given.
 Outcome run(const std::string& arguments, const std::string& output = "") {
-    char dir[] = "/tmp/zentilo-cli-XXXXXX";
-    std::string base = mkdtemp(dir);
+    zentilo::testing::ScratchDirectory dir(zentilo::testing::ScratchDirectory::Enter::no);
+    std::string base = dir.path().string();
     std::string command = std::string(ZENTILO_BINARY) + " " + arguments + " </dev/null >" +
                           (output.empty() ? base + "/out" : output) + " 2>" + base + "/err";
     int raw = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(base + "/out"), slurp(base + "/err")};
-    std::system(("rm -rf " + base).c_str());
-    return outcome;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(base + "/out"), slurp(base + "/err")};
 }
 
 TEST(e2eCommandLine, HelpPrintsUsageToStdout) {
