@@ -55,12 +55,4 @@ std::string startProblem(const TerminalProfile& profile, const TerminalSetting& 
     return terminalProblem();
 }
 
-TerminalSize terminalSize() {
-    winsize size{};
-    if (ioctl(kOutputFd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-        return {kScreenColumns, kScreenRows};
-    }
-    return {size.ws_col, size.ws_row};
-}
-
 }  // namespace zentilo

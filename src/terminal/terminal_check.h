@@ -24,7 +24,4 @@ std::string terminalProblem();
 std::string startProblem(const TerminalProfile& profile, const TerminalSetting& setting,
                          std::optional<TerminalSize>& grownFrom);
 
-// The window's size; 80 x 25 when the terminal does not say.
-TerminalSize terminalSize();
-
 }  // namespace zentilo

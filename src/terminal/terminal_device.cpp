@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "console/program_exit.h"
-#include "terminal/terminal_check.h"
+#include "terminal/terminal_size.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminal_signals.h"
 

@@ -9,4 +9,7 @@ struct TerminalSize {
     int rows = kScreenRows;
 };
 
+// The window's size; 80 x 25 when the terminal does not say.
+TerminalSize terminalSize();
+
 }  // namespace zentilo

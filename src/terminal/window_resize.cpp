@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "terminal/terminal_check.h"
 #include "terminal/terminal_output.h"
 
 namespace zentilo {
