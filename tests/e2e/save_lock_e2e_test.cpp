@@ -1,7 +1,8 @@
 // One program at a time in a save directory: while another holds the
 // directory's lock (here the test, as a second player's save would), Lataa
 // and the save wait for it and go on once it is let go; Ctrl-C or an end
-// signal still end a program that waits.
+// signal still end a program that waits; and two players quitting at the
+// same moment leave one whole set.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,6 +11,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -120,6 +125,95 @@ INSTANTIATE_TEST_SUITE_P(Ends, e2eSaveLockEnds,
                                            EndCase{"SigtermAfterAKeyTypedAhead", SIGTERM,
                                                    ExitStatus{true, 128 + SIGTERM, 0}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zentilo::e2e
+
+namespace zentilo::e2e {
+namespace {
+
+// Two players in one directory quitting at the same moment, round after
+// round: one saves an empty field at generation 1, the other a generated
+// field at generation 2. Each runs under strace, which holds each of its
+// renames for a while, the first player's 40 ms and the second's 10 ms, and
+// the second quits 75 ms after the first, so that unlocked their renames
+// would cross (the second's field, the first's counter). The set on the
+// disk is always one of the two whole.
+class e2eTwoPlayers : public ZentiloE2eTest {
+protected:
+    static constexpr const char* kStrace = "/usr/bin/strace";
+    void SetUp() override {
+        if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "no strace";
+    }
+    PtyOptions slowRenames(int milliseconds) const {
+        PtyOptions options = zentilo();
+        options.argv = {kStrace, "-f", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                        "inject=rename:delay_enter=" + std::to_string(milliseconds * 1000), ZENTILO_BINARY};
+        return options;
+    }
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> found;
+        for (const std::string& name : workDir.names()) found[name] = workDir.readFile(name);
+        return found;
+    }
+    // Plays on the fixture's terminal up to the quit prompt.
+    void playToQuitPrompt(bool generated) {
+        ASSERT_TRUE(term->waitFor([&] { return waitingAtMenu(); }) && term->settle()) << term->screenDump();
+        if (generated) {
+            for (int i = 0; i < 6; ++i) term->send(keys::down);
+            ASSERT_TRUE(waitForMenuAt(7));
+            term->send(keys::enter);
+            ASSERT_TRUE(waitForMenuAt(7));
+            for (int i = 0; i < 6; ++i) term->send(keys::up);
+            ASSERT_TRUE(waitForMenuAt(1));
+            term->send(keys::enter);
+            ASSERT_TRUE(term->waitForText(12, 24, "0001"));
+        }
+        term->send(keys::enter);
+        ASSERT_TRUE(term->waitForText(12, 24, generated ? "0002" : "0001")) << term->screenDump();
+        term->send(keys::escape);
+        ASSERT_TRUE(term->waitForText(60, 3, "LOPETETAANKO ???")) << term->screenDump();
+    }
+    std::map<std::string, std::string> savedAlone(bool generated) {
+        for (const std::string& name : workDir.names()) std::filesystem::remove(workDir.file(name));
+        start(zentilo());
+        playToQuitPrompt(generated);
+        term->send(keys::escape);
+        EXPECT_EQ(term->waitExit(), (ExitStatus{true, 0, 0}));
+        term.reset();
+        return files();
+    }
+};
+
+TEST_F(e2eTwoPlayers, QuittingAtTheSameMomentNeverMixesTheSets) {
+    const auto first = savedAlone(false);
+    const auto second = savedAlone(true);
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_NE(first.at("zensave.fld"), second.at("zensave.fld"));
+    constexpr int kRounds = 12;
+    int firstLast = 0, secondLast = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        start(slowRenames(40));
+        ASSERT_NO_FATAL_FAILURE(playToQuitPrompt(false));
+        std::unique_ptr<PtyTerminal> one = std::move(term);
+        start(slowRenames(10));
+        ASSERT_NO_FATAL_FAILURE(playToQuitPrompt(true));
+        std::unique_ptr<PtyTerminal> two = std::move(term);
+        // The second 75 ms after the first: unlocked, the second's field
+        // would be renamed in after the first's, its counter before.
+        one->send(keys::escape);
+        std::this_thread::sleep_for(milliseconds{75});
+        two->send(keys::escape);
+        EXPECT_EQ(one->waitExit(), (ExitStatus{true, 0, 0}));
+        EXPECT_EQ(two->waitExit(), (ExitStatus{true, 0, 0}));
+        const auto now = files();
+        const bool whole = now == first || now == second;
+        ASSERT_TRUE(whole) << "round " << round << ": a mixed set";
+        (now == first ? firstLast : secondLast)++;
+    }
+    std::cout << kRounds << " rounds: the first player's set last " << firstLast << " times, the second's "
+              << secondLast << "\n";
+}
 
 }  // namespace
 }  // namespace zentilo::e2e
