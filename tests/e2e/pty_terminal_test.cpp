@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_expect.h"
@@ -179,6 +182,46 @@ TEST(e2ePtyTerminal, RefusesAProgramThatCannotStart) {
     options = shell("exit 0");
     options.workDir = "/nonexistent/dir";
     EXPECT_THROW(PtyTerminal{options}, std::runtime_error);
+}
+
+// A terminal that honours resize requests takes exactly those: a cursor
+// move to row 8 is none, and a request split between two writes is taken
+// once whole.
+TEST(e2ePtyTerminal, HonoursResizeRequestsAndNothingElse) {
+    PtyOptions options = shell("printf '\\033[8;5H\\033[8;30;'; sleep 0.2; printf '90t'; stty size; exec sleep 5");
+    options.honourResizeRequests = true;
+    PtyTerminal term(options);
+    ASSERT_TRUE(term.waitFor([&] { return term.output().find("30 90") != std::string::npos; })) << term.output();
+    EXPECT_EQ(term.resizesDone(), (std::vector<std::pair<int, int>>{{90, 30}}));
+    EXPECT_EQ(term.columns(), 90);
+    EXPECT_EQ(term.rows(), 30);
+}
+
+// The program's questions answered as asked: libvterm's answers, a given
+// answer for the cursor style, or none.
+TEST(e2ePtyTerminal, AnswersTheCursorStyleQuestionAsTold) {
+    struct Case {
+        const char* name;
+        bool answer;
+        std::optional<std::string> style;
+        const char* expected;  // in what the program reads back and prints
+    };
+    const Case cases[] = {
+        {"libvterm's", true, std::nullopt, "P1$r1 q"},
+        {"a given one", true, "\x1bP1$r4 q\x1b\\", "P1$r4 q"},
+        {"none", false, std::nullopt, "nothing"},
+    };
+    for (const Case& c : cases) {
+        // Raw, so the answer is read as it comes; a second without one ends the read.
+        PtyOptions options = shell("stty raw -echo; printf '\\033P$q q\\033\\\\'; "
+                                   "answer=$(timeout --foreground 1 dd bs=1 count=9 2>/dev/null); "
+                                   "stty sane; printf '<%s>' \"${answer:-nothing}\"; exec sleep 5");
+        options.answerQueries = c.answer;
+        options.cursorStyleAnswer = c.style;
+        PtyTerminal term(options);
+        ASSERT_TRUE(term.waitFor([&] { return term.output().find('>') != std::string::npos; })) << c.name;
+        EXPECT_NE(term.output().find(c.expected), std::string::npos) << c.name << ": " << term.output();
+    }
 }
 
 }  // namespace
