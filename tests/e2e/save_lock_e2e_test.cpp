@@ -149,6 +149,9 @@ protected:
         PtyOptions options = zentilo();
         options.argv = {kStrace, "-f", "-o", "/dev/null", "-e", "trace=rename", "-e",
                         "inject=rename:delay_enter=" + std::to_string(milliseconds * 1000), ZENTILO_BINARY};
+        // LeakSanitizer cannot run under a tracer and would end a sanitizer
+        // build with status 1 at a clean exit.
+        options.env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
         return options;
     }
     std::map<std::string, std::string> files() const {
