@@ -3,13 +3,13 @@
 // buffer (characters and colours), keys typed as a user types them.
 //
 //   node --test web/test/browser_test.mjs     (ZENTILO_WEB_DIR: the built site)
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { launchBrowser, serveSite, siteDirectory, pc } from './harness.mjs';
+import { siteDirectory, pc, eachTestInItsOwnContext } from './harness.mjs';
 import {
   areaProblem, cellsProblem, fieldLevels, generate, goToItem, hex, kDefaultSettings, levelTotals, loadAndWait,
   menuProblem, nextGeneration, outlineProblem, pressKeys, quitAndWait, readScreen, sleep, startAtMenu,
@@ -19,27 +19,13 @@ import {
 const siteDir = siteDirectory();
 const artifactDir = process.env.ZENTILO_ARTIFACT_DIR || path.join(path.dirname(siteDir), 'browser-test-artifacts');
 
-let site;
-let browser;
-let context;
-
-before(async () => {
-  site = await serveSite(siteDir);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-// Every test in a browser context of its own: its own IndexedDB.
-beforeEach(async () => { context = await browser.createBrowserContext(); });
-afterEach(async () => { await context.close(); });
+const env = eachTestInItsOwnContext();
 
 const expectNo = (problem, what = '') => assert.equal(problem, '', what);
 
 describe('the first screen', () => {
   test('is the title screen and the menu, cell by cell', async () => {
-    const { page, problems } = await startAtMenu(context, site.url);
+    const { page, problems } = await startAtMenu(env.context, env.site.url);
     const s = await readScreen(page);
     assert.deepEqual(await page.evaluate(() => [window.zentilo.terminal.cols, window.zentilo.terminal.rows]), [80, 25]);
 
@@ -71,7 +57,7 @@ describe('the first screen', () => {
   });
 
   test('shows the menu highlight in the palette brown #AA5500, kept as a screenshot', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await sleep(100);  // the frame after the last write
     fs.mkdirSync(artifactDir, { recursive: true });
     const file = path.join(artifactDir, 'first-screen.png');
@@ -98,8 +84,8 @@ describe('the first screen', () => {
   });
 
   test('comes from the site below any path, with relative URLs only', async () => {
-    await startAtMenu(context, site.url);
-    const outside = site.requests.filter((p) => !p.startsWith(new URL(site.url).pathname) && p !== '/favicon.ico');
+    await startAtMenu(env.context, env.site.url);
+    const outside = env.site.requests.filter((p) => !p.startsWith(new URL(env.site.url).pathname) && p !== '/favicon.ico');
     assert.deepEqual(outside, []);
   });
 });
@@ -113,7 +99,7 @@ describe('menu keys', () => {
   ];
   for (const c of cases) {
     test(`${c.name} moves the highlight and nothing else`, async () => {
-      const { page } = await startAtMenu(context, site.url);
+      const { page } = await startAtMenu(env.context, env.site.url);
       await pressKeys(page, ...c.keys);
       const s = await waitForMenuAt(page, c.item);
       expectNo(cellsProblem(s, 25, 24, 'Valikko', { fg: pc.yellow }));
@@ -125,7 +111,7 @@ describe('menu keys', () => {
 
 describe('the field', () => {
   test("the generator's first field has the level totals 246, 224, 236, 231, 53, and a step follows the rule", async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     const generated = fieldLevels(await generate(page, 1));
     assert.deepEqual(levelTotals(generated), [246, 224, 236, 231, 53]);
 
@@ -137,7 +123,7 @@ describe('the field', () => {
   });
 
   test('the loop runs until a key and stops there', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await generate(page, 1);
     await goToItem(page, 7, 2);
     await page.keyboard.press('Enter');
@@ -151,7 +137,7 @@ describe('the field', () => {
   });
 
   test('the editor sets a cell by its keys and leaves it set', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await goToItem(page, 1, 6);
     await page.keyboard.press('Enter');
     await waitForScreen(page, (s) => s.text(25, 24, 7) === 'Editori' && s.text(60, 21, 14) === 'POISTUU       ', 'the editor');
@@ -178,7 +164,7 @@ describe('the field', () => {
 
 describe('help', () => {
   test('the bundled help text turns a page on a key and Esc goes back', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await goToItem(page, 1, 10);
     await page.keyboard.press('Enter');
     const prompt = 'Paina näppäintä...';
@@ -203,7 +189,7 @@ describe('help', () => {
 
 describe('the saved game', () => {
   test('quitting after a change saves it in the browser; after a reload Lataa brings the same field back', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     const generated = fieldLevels(await generate(page, 1));
     await quitAndWait(page);
     assert.equal(await page.evaluate(() => window.zentilo.exitStatus), 0);
@@ -234,7 +220,7 @@ describe('the saved game', () => {
     const written = { 'zensave.cnf': settings, 'zensave.fld': field, 'zensave.gnr': counter };
     for (const [name, bytes] of Object.entries(written)) fs.writeFileSync(path.join(dir, name), bytes);
 
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import-button')]);
     await chooser.accept(Object.keys(written).map((n) => path.join(dir, n)));
     await page.waitForFunction(() => /Imported/.test(document.getElementById('files').textContent), { timeout: 5000 });
@@ -260,7 +246,7 @@ describe('the saved game', () => {
 
 describe('ending', () => {
   test('Ctrl-C ends with status 255, the screen stays, and a key starts a fresh run', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await goToItem(page, 1, 3);
     await page.keyboard.down('Control');
     await page.keyboard.press('KeyC');
@@ -287,7 +273,7 @@ describe('ending', () => {
   });
 
   test("the quit prompt's title blinks on the page", async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await page.keyboard.press('Escape');
     const s = await waitForScreen(page, (x) => x.text(60, 3, 16) === 'LOPETETAANKO ???', 'the quit prompt');
     expectNo(cellsProblem(s, 60, 3, 'LOPETETAANKO ???', { fg: pc.yellow, bg: pc.red, blink: true }));

@@ -4,6 +4,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { before, after, beforeEach, afterEach } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const kColumns = 80;
@@ -175,4 +176,22 @@ export async function openSite(context, url) {
   });
   await page.goto(url);
   return { page, problems };
+}
+
+// The set-up every page test file shares: the site served and one browser
+// for the whole file, and for each test a browser context of its own (its own
+// IndexedDB, locks and service workers). The returned object holds the three.
+export function eachTestInItsOwnContext() {
+  const env = { site: null, browser: null, context: null };
+  before(async () => {
+    env.site = await serveSite(siteDirectory());
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.site?.close();
+  });
+  beforeEach(async () => { env.context = await env.browser.createBrowserContext(); });
+  afterEach(async () => { await env.context.close(); });
+  return env;
 }

@@ -1,28 +1,16 @@
 // The page on phones and narrow windows: the whole 80 x 25 screen in view in
 // portrait and landscape, the on-screen keys on touch devices, large enough
 // and never over the screen, and a whole game played with them by touch.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { KnownDevices } from 'puppeteer-core';
 
-import { launchBrowser, serveSite, siteDirectory, pc } from './harness.mjs';
+import { pc, eachTestInItsOwnContext } from './harness.mjs';
 import {
   cellsProblem, fieldLevels, hex, readScreen, storedFiles, waitForMenuAt, waitForScreen, waitingAtMenu,
 } from './zentilo_page.mjs';
 
-let site;
-let browser;
-let context;
-before(async () => {
-  site = await serveSite(siteDirectory());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-beforeEach(async () => { context = await browser.createBrowserContext(); });
-afterEach(async () => { await context.close(); });
+const env = eachTestInItsOwnContext();
 
 const kDesktop = (width, height) => ({
   viewport: { width, height, deviceScaleFactor: 1, isMobile: false, hasTouch: false, isLandscape: width > height },
@@ -30,10 +18,10 @@ const kDesktop = (width, height) => ({
 });
 
 async function openOn(device) {
-  const page = await context.newPage();
+  const page = await env.context.newPage();
   if (device.userAgent) await page.emulate(device);
   else await page.setViewport(device.viewport);
-  await page.goto(site.url);
+  await page.goto(env.site.url);
   await waitForMenuAt(page, 1);
   // The fit follows the terminal's measuring by two frames.
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(resolve)))));

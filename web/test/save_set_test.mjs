@@ -3,29 +3,17 @@
 // replaces the stored set only when all three are good; a Share link carries
 // the set, and a damaged one is refused. Every case checks the browser's
 // store afterwards, not the page's words alone.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { unzipSync, zipSync } from 'fflate';
 
-import { launchBrowser, serveSite, siteDirectory } from './harness.mjs';
+import { eachTestInItsOwnContext } from './harness.mjs';
 import { hex, loadAndWait, sleep, startAtMenu, storedFiles, waitForMenuAt } from './zentilo_page.mjs';
 
-let site;
-let browser;
-let context;
-before(async () => {
-  site = await serveSite(siteDirectory());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-beforeEach(async () => { context = await browser.createBrowserContext(); });
-afterEach(async () => { await context.close(); });
+const env = eachTestInItsOwnContext();
 
 // A set no run of the page makes: its own limits, spare bytes, a field of
 // every level and generation 300 (two bytes of counter).
@@ -66,7 +54,7 @@ async function importThrough(page, files) {
 async function downloadExport(page) {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-export-'));
   const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: env.context.id });
   await page.click('#export');
   const file = path.join(downloads, 'zentilo-save.zip');
   for (const end = Date.now() + 5000; Date.now() < end && !fs.existsSync(file); await sleep(50));
@@ -77,16 +65,16 @@ async function downloadExport(page) {
 describe('export and import', () => {
   test('Export downloads one zip of the stored set, and Import of it in another browser stores and loads it', async () => {
     const set = makeSet(3);
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await storeSet(page, set);
     const { files, zip } = await downloadExport(page);
     assert.deepEqual(files, ['zentilo-save.zip'], 'one file and nothing else');
     assert.deepEqual(hexSet(unzipSync(new Uint8Array(zip))), hexSet(set));
     assert.match(await page.$eval('#files', (e) => e.textContent), /zentilo-save\.zip/);
 
-    const elsewhere = await browser.createBrowserContext();
+    const elsewhere = await env.browser.createBrowserContext();
     try {
-      const { page: other } = await startAtMenu(elsewhere, site.url);
+      const { page: other } = await startAtMenu(elsewhere, env.site.url);
       assert.match(await importThrough(other, { 'zentilo-save (1).zip': zip }), /^Imported/);
       assert.deepEqual(await storedFiles(other), hexSet(set));
       await loadAndWait(other, 1, hex(set['zensave.fld']), '0300');
@@ -97,7 +85,7 @@ describe('export and import', () => {
 
   test('Import takes the three loose files under the names a browser gives second downloads', async () => {
     const set = makeSet(7);
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     const said = await importThrough(page, {
       'zensave (1).cnf': set['zensave.cnf'], 'zensave (2).fld': set['zensave.fld'], 'zensave.gnr (1)': set['zensave.gnr'],
     });
@@ -123,7 +111,7 @@ describe('export and import', () => {
   for (const c of bad) {
     test(`a bad import changes nothing: ${c.name}`, async () => {
       const kept = makeSet(9);
-      const { page } = await startAtMenu(context, site.url);
+      const { page } = await startAtMenu(env.context, env.site.url);
       await storeSet(page, kept);
       const files = Object.fromEntries(Object.entries(c.files).filter(([, bytes]) => bytes !== undefined));
       const said = await importThrough(page, files);
@@ -134,10 +122,10 @@ describe('export and import', () => {
   }
 
   test('Export with nothing stored downloads nothing and says so', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-export-'));
     const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: env.context.id });
     await page.click('#export');
     await page.waitForFunction(() => /Nothing to export yet/.test(document.getElementById('files').textContent), { timeout: 5000 });
     await sleep(300);
@@ -154,13 +142,13 @@ describe('a shared link', () => {
 
   test('carries the stored set: opened elsewhere it is offered, kept only when chosen, and Lataa loads it', async () => {
     const set = makeSet(4);
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await storeSet(page, set);
     const link = await shareLinkOf(page);
-    assert.ok(link.startsWith(site.url + '#save='), link);
-    assert.ok(link.length - site.url.length < 1400, `a compact link: ${link.length - site.url.length} characters`);
+    assert.ok(link.startsWith(env.site.url + '#save='), link);
+    assert.ok(link.length - env.site.url.length < 1400, `a compact link: ${link.length - env.site.url.length} characters`);
 
-    const elsewhere = await browser.createBrowserContext();
+    const elsewhere = await env.browser.createBrowserContext();
     try {
       const { page: other } = await startAtMenu(elsewhere, link);
       await other.waitForFunction(() => !document.getElementById('offer').hidden);
@@ -178,7 +166,7 @@ describe('a shared link', () => {
 
   test('left aside, it changes nothing', async () => {
     const set = makeSet(4);
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await storeSet(page, set);
     const link = await shareLinkOf(page);
     const kept = makeSet(6);
@@ -197,7 +185,7 @@ describe('a shared link', () => {
   for (const c of damage) {
     test(`damaged (${c.name}), it is refused with a message and changes nothing`, async () => {
       const kept = makeSet(5);
-      const { page } = await startAtMenu(context, site.url);
+      const { page } = await startAtMenu(env.context, env.site.url);
       await storeSet(page, kept);
       const link = await shareLinkOf(page);
       const [base, data] = link.split('#save=');

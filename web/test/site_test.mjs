@@ -1,50 +1,38 @@
 // The page as a site: the offline copy, the message when opened as a file,
 // the PC cursor, the keyboard's focus and its cue, the warning before an
 // unsaved game is closed, and what keyboard and screen-reader users get.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { launchBrowser, serveSite, siteDirectory } from './harness.mjs';
+import { siteDirectory, eachTestInItsOwnContext } from './harness.mjs';
 import {
   generate, goToItem, quitAndWait, readScreen, sleep, startAtMenu, waitForMenuAt, waitForScreen, waitingAtMenu,
 } from './zentilo_page.mjs';
 
-let site;
-let browser;
-let context;
-before(async () => {
-  site = await serveSite(siteDirectory());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-beforeEach(async () => { context = await browser.createBrowserContext(); });
-afterEach(async () => {
-  site.setDown(false);
-  await context.close();
-});
+const env = eachTestInItsOwnContext();
+// The server comes back for the next test (the shared set-up closes the
+// test's context).
+afterEach(() => { env.site.setDown(false); });
 
 describe('offline', () => {
   test('after the first visit a reload with no network plays', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
     await page.setOfflineMode(true);
-    site.setDown(true);
-    const served = site.requests.length;
+    env.site.setDown(true);
+    const served = env.site.requests.length;
     await page.reload();
     await waitForMenuAt(page, 1);
     await generate(page, 1);
-    assert.equal(site.requests.length, served, 'nothing came from the server');
+    assert.equal(env.site.requests.length, served, 'nothing came from the server');
     assert.equal(await page.evaluate(() => window.zentilo.running), true);
   });
 });
 
 describe('opened as a file', () => {
   test('says to serve the folder over HTTP, with the command, and loads nothing that fails', async () => {
-    const page = await context.newPage();
+    const page = await env.context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
     page.on('requestfailed', (request) => errors.push('failed: ' + request.url()));
@@ -82,7 +70,7 @@ describe('the cursor', () => {
   }
 
   test("is the PC's blinking underline, so the edited cell's own colour shows under it", async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     await goToItem(page, 1, 6);
     await page.keyboard.press('Enter');
     const s = await waitForScreen(page, (x) => x.text(25, 24, 7) === 'Editori', 'the editor');
@@ -111,7 +99,7 @@ describe('the cursor', () => {
 
 describe('the keyboard', () => {
   test('a cue shows while the screen lacks the keyboard, and a click on the margin gives it back', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     const cue = () => page.$eval('#focus-cue', (e) => getComputedStyle(e).visibility);
     assert.equal(await cue(), 'hidden');
     await page.evaluate(() => document.activeElement.blur());
@@ -129,7 +117,7 @@ describe('the keyboard', () => {
   });
 
   test('cancelling the import dialog gives the keyboard back to the screen', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import-button')]);
     await chooser.cancel();
     await page.waitForFunction(() => document.activeElement === window.zentilo.terminal.textarea, { timeout: 5000 });
@@ -138,7 +126,7 @@ describe('the keyboard', () => {
   });
 
   test('Tab leaves the screen for the buttons in order, and they work from the keyboard', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     const reached = [];
     for (let i = 0; i < 5; ++i) {
       await page.keyboard.press('Tab');
@@ -169,7 +157,7 @@ describe('the keyboard', () => {
 
 describe('screen readers', () => {
   test('the screen is Finnish, and the screen-reader mode says each new status line', async () => {
-    const { page } = await startAtMenu(context, site.url);
+    const { page } = await startAtMenu(env.context, env.site.url);
     assert.equal(await page.$eval('#screen', (e) => e.lang), 'fi');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en', 'the page around it');
     await page.click('#reader-toggle');
@@ -196,7 +184,7 @@ describe('closing the tab', () => {
   ];
   for (const c of cases) {
     test(`${c.name}: ${c.asks ? 'asks first' : 'closes without asking'}`, async () => {
-      const { page } = await startAtMenu(context, site.url);
+      const { page } = await startAtMenu(env.context, env.site.url);
       await c.before(page);
       await waitForScreen(page, (s) => waitingAtMenu(s) || s.text(1, 2, 4) === 'Tämä', 'the page at rest');
       let asked = false;

@@ -5,27 +5,15 @@
 // steps over tabs A, B and C, with the state every open tab is in after each
 // step: playing, waiting for the other tab, or ended (its run over, waiting
 // for a key).
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchBrowser, serveSite, siteDirectory, readScreen, waitForScreen } from './harness.mjs';
+import { readScreen, waitForScreen, eachTestInItsOwnContext } from './harness.mjs';
 import {
   generate, goToItem, highlightedItem, quitAndWait, storedFiles, waitForMenuAt, waitingAtMenu,
 } from './zentilo_page.mjs';
 
-let site;
-let browser;
-let context;
-before(async () => {
-  site = await serveSite(siteDirectory());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-beforeEach(async () => { context = await browser.createBrowserContext(); });
-afterEach(async () => { await context.close(); });
+const env = eachTestInItsOwnContext();
 
 // What a tab shows of its state.
 async function stateOf(page) {
@@ -66,8 +54,8 @@ function importedSet(generation) {
 const steps = {
   // Opens the tab; it plays or waits, as the states after the step say.
   async open(tabs, name) {
-    const page = await context.newPage();
-    await page.goto(site.url);
+    const page = await env.context.newPage();
+    await page.goto(env.site.url);
     tabs[name] = { page };
   },
   async close(tabs, name) {
