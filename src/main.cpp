@@ -81,13 +81,8 @@ int runOnTerminal(zentilo::PaletteChoice palette) {
     FileCalls files;
     // A file operation that waits (for the save directory's lock) or runs
     // long (a large help text) still ends on Ctrl-C or an end signal, as a
-    // wait for a key does: the key check acts on Ctrl-C and shows the
-    // screen, the shortest pause acts on the end signals even while a key
-    // typed ahead is waiting.
-    files.setCancelCheck([&console] {
-        console.keyWaiting();
-        console.delayMs(1);
-    });
+    // wait for a key does: the key check acts on both and shows the screen.
+    files.setCancelCheck([&console] { console.keyWaiting(); });
     int status = runProgram(game, console, files);
     console.flush();
     session.restore();

@@ -108,6 +108,10 @@ bool TerminalDevice::readWithin(int milliseconds) {
 }
 
 bool TerminalDevice::keyWaiting() {
+    // With a key typed ahead the input is not read, so a signal noted since
+    // is acted on here: a busy program that only asks whether a key waits
+    // still ends on SIGTERM.
+    actOnSignals();
     pumpInput(0);
     return decoder_.hasKey();
 }
