@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "files/interrupted_call.h"
+#include "files/link_target.h"
 
 namespace zentilo {
 namespace {
@@ -95,6 +97,16 @@ IoErrorCode flushDirectory(FileCalls& calls, const std::string& directory) {
     calls.closedir(stream);
     if (result != 0 && error == EINVAL) return kIoOk;
     return result != 0 ? ioErrorCode(error, IoAction::flush, directory) : kIoOk;
+}
+
+DirectoryFlushFault flushDirectoriesOf(FileCalls& calls, const std::vector<std::string>& paths) {
+    std::set<std::string> done;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::string directory = directoryOf(paths[i]);
+        if (!done.insert(directory).second) continue;
+        if (IoErrorCode code = flushDirectory(calls, directory)) return {code, i};
+    }
+    return {};
 }
 
 }  // namespace zentilo

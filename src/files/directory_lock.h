@@ -49,4 +49,13 @@ bool listDirectory(FileCalls& calls, const std::string& directory, std::vector<s
 // A file system that cannot sync a directory (EINVAL) has done what it can.
 IoErrorCode flushDirectory(FileCalls& calls, const std::string& directory);
 
+// The directory of each path down to the disk, every directory once, in the
+// paths' order; the first failure stops it, with the index of the path whose
+// directory it was.
+struct DirectoryFlushFault {
+    IoErrorCode code = kIoOk;
+    std::size_t path = 0;
+};
+DirectoryFlushFault flushDirectoriesOf(FileCalls& calls, const std::vector<std::string>& paths);
+
 }  // namespace zentilo

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <deque>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -150,15 +149,10 @@ void removeKeptFiles(FileCalls& calls, const std::vector<StagedFile>& files) {
 // Each directory of the set once, a failure stopping with the first file in
 // it. The set is in place by then: the old files' links go all the same.
 void flushDirectories(FileCalls& calls, const std::vector<StagedFile>& files) {
-    std::set<std::string> done;
-    for (const StagedFile& file : files) {
-        std::string directory = directoryOf(file.path);
-        if (!done.insert(directory).second) continue;
-        IoErrorCode code = flushDirectory(calls, directory);
-        if (code != kIoOk) {
-            removeKeptFiles(calls, files);
-            file.stopOn(code, iostep::saveSyncDirectory);
-        }
+    DirectoryFlushFault fault = flushDirectoriesOf(calls, dataPaths(files));
+    if (fault.code != kIoOk) {
+        removeKeptFiles(calls, files);
+        files[fault.path].stopOn(fault.code, iostep::saveSyncDirectory);
     }
 }
 

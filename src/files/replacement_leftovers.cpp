@@ -108,13 +108,10 @@ LeftoverFault ReplacementLeftovers::finish() {
 }
 
 LeftoverFault ReplacementLeftovers::flushDirectories() {
-    std::set<std::string> done;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        std::string directory = directoryOf(names_[i].file);
-        if (!done.insert(directory).second) continue;
-        if (IoErrorCode code = flushDirectory(calls_, directory)) return {code, i};
-    }
-    return {};
+    std::vector<std::string> files;
+    for (const Names& names : names_) files.push_back(names.file);
+    DirectoryFlushFault fault = flushDirectoriesOf(calls_, files);
+    return {fault.code, fault.path};
 }
 
 IoErrorCode ReplacementLeftovers::removeKept(std::size_t i) {
