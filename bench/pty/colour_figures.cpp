@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "counting_device.h"
 #include "ncurses_replay.h"
 #include "sim/world.h"
-#include "terminal/terminal_renderer.h"
 #include "terminal/terminal_renderer.h"
 
 namespace zentilo::bench {
@@ -26,21 +26,14 @@ double perGeneration(const TerminalProfile& profile, FieldSequence sequence, int
     std::string out;
     renderer.render(screen, out);
     screen.forgetEffects();
-    if (ncursesBytes == nullptr) {
-        std::size_t bytes = 0;
-        for (int i = 0; i < generations; ++i) {
-            stepSequence(game, console);
-            out.clear();
-            renderer.render(screen, out);
-            bytes += out.size();
-            screen.forgetEffects();
-        }
-        return static_cast<double>(bytes) / generations;
+    // ncurses draws the same generations beside, when its figure is asked for.
+    std::optional<NcursesReplay> ncurses;
+    std::size_t ncursesBefore = 0;
+    if (ncursesBytes != nullptr) {
+        ncurses.emplace(profile.colours);
+        ncurses->drawWhole(screen);
+        ncursesBefore = ncurses->bytesSent();
     }
-    const ColourMode mode = profile.colours;
-    NcursesReplay ncurses(mode);
-    ncurses.drawWhole(screen);
-    const std::size_t ncursesBefore = ncurses.bytesSent();
     std::size_t bytes = 0;
     for (int i = 0; i < generations; ++i) {
         stepSequence(game, console);
@@ -48,9 +41,9 @@ double perGeneration(const TerminalProfile& profile, FieldSequence sequence, int
         renderer.render(screen, out);
         bytes += out.size();
         screen.forgetEffects();
-        ncurses.drawGeneration(screen);
+        if (ncurses) ncurses->drawGeneration(screen);
     }
-    *ncursesBytes = static_cast<double>(ncurses.bytesSent() - ncursesBefore) / generations;
+    if (ncurses) *ncursesBytes = static_cast<double>(ncurses->bytesSent() - ncursesBefore) / generations;
     return static_cast<double>(bytes) / generations;
 }
 
