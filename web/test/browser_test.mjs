@@ -12,7 +12,7 @@ import path from 'node:path';
 import { siteDirectory, pc, eachTestInItsOwnContext } from './harness.mjs';
 import {
   areaProblem, cellsProblem, fieldLevels, generate, goToItem, hex, kDefaultSettings, levelTotals, loadAndWait,
-  menuProblem, nextGeneration, outlineProblem, pressKeys, quitAndWait, readScreen, sleep, startAtMenu,
+  menuProblem, nextGeneration, outlineProblem, pixelAtCell, pressKeys, quitAndWait, readScreen, sleep, startAtMenu,
   storedFiles, waitForMenuAt, waitForScreen, kFieldColumns, kFieldRows,
 } from './zentilo_page.mjs';
 
@@ -64,22 +64,7 @@ describe('the first screen', () => {
     const png = await page.screenshot({ path: file });
     // The middle of the blank cell (75, 3), the end of the highlighted
     // " Uusi sukupolvi ", decoded by the browser itself.
-    const pixel = await page.evaluate(async (data) => {
-      const rect = window.zentilo.terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-      const x = Math.round(rect.left + (75 - 0.5) * rect.width / 80);
-      const y = Math.round(rect.top + (3 - 0.5) * rect.height / 25);
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + data;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context2d = canvas.getContext('2d');
-      context2d.drawImage(image, 0, 0);
-      const [r, g, b] = context2d.getImageData(x * image.width / window.innerWidth, y * image.height / window.innerHeight, 1, 1).data;
-      return '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
-    }, Buffer.from(png).toString('base64'));
-    assert.equal(pixel, '#AA5500');
+    assert.equal(await pixelAtCell(page, png, 75, 3), '#AA5500');
     assert.ok(fs.statSync(file).size > 1000, 'the screenshot is kept in ' + file);
   });
 

@@ -7,7 +7,7 @@ import path from 'node:path';
 
 import { siteDirectory, eachTestInItsOwnContext } from './harness.mjs';
 import {
-  generate, goToItem, quitAndWait, readScreen, sleep, startAtMenu, waitForMenuAt, waitForScreen, waitingAtMenu,
+  generate, goToItem, pixelAtCell, quitAndWait, readScreen, sleep, startAtMenu, waitForMenuAt, waitForScreen, waitingAtMenu,
 } from './zentilo_page.mjs';
 
 const env = eachTestInItsOwnContext();
@@ -51,22 +51,7 @@ describe('opened as a file', () => {
 describe('the cursor', () => {
   // The pixel at the middle of a cell, from a screenshot.
   async function middleOfCell(page, column, row) {
-    const png = await page.screenshot({ encoding: 'base64' });
-    return page.evaluate(async (data, column, row) => {
-      const rect = window.zentilo.terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + data;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context2d = canvas.getContext('2d');
-      context2d.drawImage(image, 0, 0);
-      const x = (rect.left + (column - 0.5) * rect.width / 80) * image.width / window.innerWidth;
-      const y = (rect.top + (row - 0.5) * rect.height / 25) * image.height / window.innerHeight;
-      const [r, g, b] = context2d.getImageData(Math.round(x), Math.round(y), 1, 1).data;
-      return '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
-    }, png, column, row);
+    return pixelAtCell(page, await page.screenshot(), column, row);
   }
 
   test("is the PC's blinking underline, so the edited cell's own colour shows under it", async () => {

@@ -172,6 +172,26 @@ export function nextGeneration(levels, settingsBytes) {
 }
 
 // Opens the site in the context and waits for the first menu pass.
+// The colour at the middle of a screen cell in a screenshot of the page (the
+// PNG's bytes), as '#RRGGBB', decoded by the browser itself.
+export async function pixelAtCell(page, png, column, row) {
+  return page.evaluate(async (data, column, row) => {
+    const rect = window.zentilo.terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context2d = canvas.getContext('2d');
+    context2d.drawImage(image, 0, 0);
+    const x = (rect.left + (column - 0.5) * rect.width / 80) * image.width / window.innerWidth;
+    const y = (rect.top + (row - 0.5) * rect.height / 25) * image.height / window.innerHeight;
+    const [r, g, b] = context2d.getImageData(Math.round(x), Math.round(y), 1, 1).data;
+    return '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+  }, Buffer.from(png).toString('base64'), column, row);
+}
+
 export async function startAtMenu(context, url) {
   const opened = await openSite(context, url);
   await waitForMenuAt(opened.page, 1);
