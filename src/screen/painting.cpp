@@ -12,20 +12,29 @@ using namespace layout;
 
 constexpr std::uint8_t kFrameChar = 177;  // ▒
 
-// Indexed by status code; the codes between have no text of their own.
-const std::array<std::string, 9>& statusTexts() {
-    static const std::array<std::string, 9> texts = {
-        std::string(kStatusWidth, ' '),
-        cp437Text("Valikko                           "),
-        std::string(kStatusWidth, ' '),
-        std::string(kStatusWidth, ' '),
-        cp437Text("Silmukka, paina jotain...         "),
-        cp437Text("Editori                           "),
-        cp437Text("Generoin...                       "),
-        std::string(kStatusWidth, ' '),
-        cp437Text("Lataan...                         "),
-    };
-    return texts;
+// Padded to the status line's width, so that each text covers the one
+// before it.
+std::string statusLine(std::string_view utf8) {
+    std::string text = cp437Text(utf8);
+    text.resize(kStatusWidth, ' ');
+    return text;
+}
+
+struct StatusEntry {
+    StatusCode code;
+    std::string text;
+};
+
+// The codes with words of their own; any other code blanks the line.
+const std::array<StatusEntry, 5>& statusEntries() {
+    static const std::array<StatusEntry, 5> entries = {{
+        {StatusCode::menu, statusLine("Valikko")},
+        {StatusCode::loop, statusLine("Silmukka, paina jotain...")},
+        {StatusCode::editor, statusLine("Editori")},
+        {StatusCode::generating, statusLine("Generoin...")},
+        {StatusCode::loading, statusLine("Lataan...")},
+    }};
+    return entries;
 }
 
 void writeFrameCell(Console& console, int column, int row) {
@@ -83,9 +92,11 @@ Colour levelColour(CellLevel level) {
 }
 
 std::string_view statusText(StatusCode code) {
-    const auto& texts = statusTexts();
-    auto index = static_cast<std::size_t>(code);
-    return index < texts.size() ? std::string_view(texts[index]) : std::string_view(texts[0]);
+    static const std::string blank(kStatusWidth, ' ');
+    for (const StatusEntry& entry : statusEntries()) {
+        if (entry.code == code) return entry.text;
+    }
+    return blank;
 }
 
 void showStatus(Console& console, StatusCode code) {
