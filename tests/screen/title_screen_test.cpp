@@ -114,8 +114,9 @@ TEST(GenerationCounter, ShowsFourDigitsAndResetsAbove9999) {
     };
     ScriptedKeyboard keyboard;
     Console console(keyboard);
-    for (const Case& c : {Case{7, "0007", 7}, Case{56, "0056", 56}, Case{999, "0999", 999},
-                          Case{9999, "9999", 9999}, Case{10000, "0000", 0}, Case{32767, "0000", 0},
+    for (const Case& c : {Case{7, "0007", 7}, Case{9, "0009", 9}, Case{10, "0010", 10}, Case{56, "0056", 56},
+                          Case{99, "0099", 99}, Case{100, "0100", 100}, Case{999, "0999", 999},
+                          Case{1000, "1000", 1000}, Case{9999, "9999", 9999}, Case{10000, "0000", 0}, Case{32767, "0000", 0},
                           Case{-5, "000-5", -5}, Case{-1234, "000-1234", -1234}}) {
         console.model() = ScreenModel{};
         const std::int16_t kept = keptInCounter(c.generation);
