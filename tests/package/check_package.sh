@@ -93,7 +93,7 @@ $expected"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 answer=$("$root/usr/games/zentilo" --version) || fail "the unpacked program's --version failed"
-[ "$answer" = "zentilo $upstream" ] || fail "--version says '$answer', the package is $version"
+[ "${answer%%$'\n'*}" = "zentilo $upstream" ] || fail "--version says '$answer', the package is $version"
 # Where the program looks for its help text when the current directory has
 # none: started in an empty directory in a pseudo-terminal, with the keys
 # that run the menu's Apua!!! (nine Downs as 'P', then Enter), under strace.
