@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
         case Request::Kind::version:
             return answer(versionText());
         case Request::Kind::refused:
-            std::fprintf(stderr, "zentilo: %s\nTry 'zentilo --help'.\n", request.problem.c_str());
+            std::fprintf(stderr, "zentilo: %s\nTry 'zentilo %s--help'.\n", request.problem.c_str(),
+                         request.command.command ? (std::string(request.command.command->name) + " ").c_str() : "");
             return 2;
         case Request::Kind::command:
             return request.command.command->run(request.command);

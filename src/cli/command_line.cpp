@@ -58,7 +58,11 @@ Request readSubcommand(const std::vector<std::string>& words, std::span<const Su
         }
         request.command.options.push_back(std::move(option));
     }
-    if (!parse.problem.empty()) return refusal(std::string(subcommand->name) + ": " + parse.problem);
+    if (!parse.problem.empty()) {
+        Request refused = refusal(std::string(subcommand->name) + ": " + parse.problem);
+        refused.command.command = subcommand;  // whose usage to point to
+        return refused;
+    }
     request.command.words = std::move(parse.words);
     return request;
 }

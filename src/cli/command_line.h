@@ -44,6 +44,7 @@ struct Request {
     PaletteChoice palette = PaletteChoice::pc;
     CommandRequest command;
     std::string problem;  // for refused: one line, without the program's name
+                          // (and `command` set when it is a subcommand's)
 };
 
 // Reads ARGUMENTS (the words after the program's name) against the

@@ -41,7 +41,7 @@ std::string describe(const Request& request) {
         case Request::Kind::version:
             return "version";
         case Request::Kind::refused:
-            return "refused: " + request.problem;
+            return "refused" + (name.empty() ? "" : " in " + name) + ": " + request.problem;
         case Request::Kind::command:
             break;
     }
@@ -100,9 +100,9 @@ TEST(CommandLine, PicksASubcommandByItsWholeName) {
         {{"--", "rle", "export"}, "command rle | export"},
         {{"run", "--help"}, "help run"},
         {{"rle", "x", "-h", "--bogus"}, "help rle"},
-        {{"run", "--bogus"}, "refused: run: unrecognized option '--bogus'"},
-        {{"run", "-V"}, "refused: run: invalid option -- 'V'"},
-        {{"run", "-g"}, "refused: run: option requires an argument -- 'g'"},
+        {{"run", "--bogus"}, "refused in run: run: unrecognized option '--bogus'"},
+        {{"run", "-V"}, "refused in run: run: invalid option -- 'V'"},
+        {{"run", "-g"}, "refused in run: run: option requires an argument -- 'g'"},
         {{"r"}, "refused: unknown command 'r'"},
         {{"extra-arg"}, "refused: unknown command 'extra-arg'"},
         {{""}, "refused: unknown command ''"},
