@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "explore/explore_commands.h"
 #include "files/file_calls.h"
 #include "program/main_program.h"
 #include "sim/world.h"
@@ -140,9 +141,20 @@ int answer(const std::string& text) {
     return 0;
 }
 
+// The exploring subcommands, which need no terminal: the first word names one.
+int (*subcommand(int argc, char** argv))(int, char**, std::FILE*, std::FILE*) {
+    if (argc < 2) return nullptr;
+    const std::string word = argv[1];
+    if (word == "run") return zentilo::runSubcommand;
+    if (word == "sweep") return zentilo::sweepSubcommand;
+    if (word == "rle") return zentilo::rleSubcommand;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto command = subcommand(argc, argv)) return command(argc - 1, argv + 1, stdout, stderr);
     const Request request = parseArguments(argc, argv);
     switch (request.kind) {
         case Request::help:
