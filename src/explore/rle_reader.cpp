@@ -152,7 +152,8 @@ Header readHeader(const Line& line, std::vector<std::string>& notes) {
         }
         const std::string key = trimmed(item.substr(0, equals));
         if (key != "x" && key != "y" && key != "rule") {
-            fail(line.number, static_cast<int>(at) + 1, "unknown header item '" + key + "'");
+            const std::size_t keyAt = text.find_first_not_of(" \t", at);
+            fail(line.number, static_cast<int>(keyAt) + 1, "unknown header item '" + key + "'");
         }
         items[key] = trimmed(item.substr(equals + 1));
         at = end + 1;

@@ -117,6 +117,8 @@ void startGame(const RunRequest& request, Game& game) {
         game.liveField = generatedFields(static_cast<int>(*request.generated)).back();
     } else {
         readSaveSetFrom(request.from.value_or("."), game);
+        // As the menu's load has it: a counter above 9999 shows, and is, 0.
+        game.state.generation = keptInCounter(game.state.generation);
     }
     if (request.limits) applyLimits(game.settings, *request.limits);
     if (request.joins) applyEdgeJoins(game.settings, *request.joins);
