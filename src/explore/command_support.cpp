@@ -1,7 +1,11 @@
 #include "explore/command_support.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <cstring>
+
+#include "explore/explore_commands.h"
 
 namespace zentilo {
 
@@ -22,18 +26,28 @@ int finishOutput(std::FILE* out, std::FILE* err, const char* command, int status
     return status;
 }
 
-std::optional<std::string> scanOptions(int argc, char** argv, const option* options, const OptionReader& read,
-                                       std::vector<std::string>& operands) {
+int callExploreCommand(const ExploreCommand& command, int argc, char** argv, std::FILE* out, std::FILE* err) {
+    constexpr int kHelpKey = -1;
+    std::vector<option> options;
+    for (const ExploreOption& row : command.options) {
+        options.push_back({row.name, row.takesValue ? required_argument : no_argument, nullptr, row.key});
+    }
+    options.push_back({"help", no_argument, nullptr, kHelpKey});
+    options.push_back({nullptr, 0, nullptr, 0});
+    std::vector<ExploreValue> values;
     optind = 0;  // a fresh scan, also when called again
     opterr = 0;
-    int option;
-    while ((option = getopt_long(argc, argv, ":", options, nullptr)) != -1) {
-        if (option == ':') return std::string("option '") + argv[optind - 1] + "' needs a value";
-        if (option == '?') return std::string("unknown option '") + argv[optind - 1] + "'";
-        if (std::optional<std::string> problem = read(option, optarg ? optarg : "")) return problem;
+    int key;
+    while ((key = getopt_long(argc, argv, ":", options.data(), nullptr)) != -1) {
+        if (key == ':') return usageError(err, command.name, std::string("option '") + argv[optind - 1] + "' needs a value");
+        if (key == '?') return usageError(err, command.name, std::string("unknown option '") + argv[optind - 1] + "'");
+        if (key == kHelpKey) {
+            std::fputs(command.usage, out);
+            return finishOutput(out, err, command.name, 0);
+        }
+        values.push_back({key, optarg ? optarg : ""});
     }
-    for (int i = optind; i < argc; ++i) operands.emplace_back(argv[i]);
-    return std::nullopt;
+    return command.run(values, {argv + optind, argv + argc}, out, err);
 }
 
 void printSummary(std::FILE* out, const RunSummary& summary) {

@@ -1,8 +1,6 @@
 #pragma once
 // What the exploring subcommands share: their messages, their CSV and the
 // settings options common to run and sweep.
-#include <getopt.h>
-
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -23,14 +21,6 @@ int failure(std::FILE* err, const char* command, const std::string& message);
 // The output flushed; a write that did not get out (a full disk, a closed
 // pipe) is a failure.
 int finishOutput(std::FILE* out, std::FILE* err, const char* command, int status);
-
-// Takes one option's value (empty for an option without one); returns what
-// is wrong with it, if anything.
-using OptionReader = std::function<std::optional<std::string>(int option, const std::string& value)>;
-// The command line through getopt_long: each option to `read`, the other
-// words into `operands`. Returns the first problem, if any.
-std::optional<std::string> scanOptions(int argc, char** argv, const option* options, const OptionReader& read,
-                                       std::vector<std::string>& operands);
 
 // The summary's columns, after whatever names the run.
 inline constexpr const char* kSummaryColumns = "end,generation,period,level1,level2,level3,level4,level5";

@@ -37,11 +37,17 @@ constexpr char kRleUsage[] =
 
 struct RleRequest {
     RleReadOptions read;
-    bool help = false;
+    bool liveLevelGiven = false;
     std::vector<std::string> words;  // export|import and their operands
 };
 
-enum Option { levelOption = 256, atOption, cropOption, helpOption };
+enum Option { levelOption = 256, atOption, cropOption };
+
+constexpr ExploreOption kRleOptions[] = {
+    {"level", true, levelOption},
+    {"at", true, atOption},
+    {"crop", false, cropOption},
+};
 
 std::optional<std::pair<int, int>> parseAt(const std::string& value) {
     const std::size_t comma = value.find(',');
@@ -52,29 +58,18 @@ std::optional<std::pair<int, int>> parseAt(const std::string& value) {
     return std::pair<int, int>{static_cast<int>(*x), static_cast<int>(*y)};
 }
 
-std::optional<std::string> parseRle(int argc, char** argv, RleRequest& request) {
-    static const option kOptions[] = {
-        {"level", required_argument, nullptr, levelOption},
-        {"at", required_argument, nullptr, atOption},
-        {"crop", no_argument, nullptr, cropOption},
-        {"help", no_argument, nullptr, helpOption},
-        {nullptr, 0, nullptr, 0},
-    };
-    auto read = [&request](int option, const std::string& value) -> std::optional<std::string> {
-        if (option == levelOption) {
-            auto level = parseNumber(value, 1, 5);
-            if (!level) return "bad --level '" + value + "' (1 to 5)";
-            request.read.liveLevel = static_cast<CellLevel>(*level);
-        } else if (option == atOption) {
-            if (!(request.read.at = parseAt(value))) return "bad --at '" + value + "' (column 0-54, row 0-17, as 10,4)";
-        } else if (option == cropOption) {
-            request.read.crop = true;
-        } else {
-            request.help = true;
-        }
-        return std::nullopt;
-    };
-    if (auto problem = scanOptions(argc, argv, kOptions, read, request.words)) return problem;
+std::optional<std::string> readRleOption(const ExploreValue& option, RleRequest& request) {
+    const std::string& value = option.value;
+    if (option.key == levelOption) {
+        auto level = parseNumber(value, 1, 5);
+        if (!level) return "bad --level '" + value + "' (1 to 5)";
+        request.read.liveLevel = static_cast<CellLevel>(*level);
+        request.liveLevelGiven = true;
+    } else if (option.key == atOption) {
+        if (!(request.read.at = parseAt(value))) return "bad --at '" + value + "' (column 0-54, row 0-17, as 10,4)";
+    } else {
+        request.read.crop = true;
+    }
     return std::nullopt;
 }
 
@@ -135,20 +130,17 @@ int importRle(const RleRequest& request, std::FILE* err) {
     return 0;
 }
 
-}  // namespace
-
-int rleSubcommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int executeRle(const std::vector<ExploreValue>& options, const std::vector<std::string>& words, std::FILE* out,
+               std::FILE* err) {
     RleRequest request;
-    if (std::optional<std::string> problem = parseRle(argc, argv, request)) return usageError(err, kCommand, *problem);
-    if (request.help) {
-        std::fputs(kRleUsage, out);
-        return finishOutput(out, err, kCommand, 0);
+    for (const ExploreValue& option : options) {
+        if (auto problem = readRleOption(option, request)) return usageError(err, kCommand, *problem);
     }
-    const std::vector<std::string>& words = request.words;
+    request.words = words;
     if (words.empty()) return usageError(err, kCommand, "export or import?");
     if (words[0] == "export") {
         if (words.size() > 2) return usageError(err, kCommand, "unexpected argument '" + words[2] + "'");
-        if (request.read.at || request.read.crop || request.read.liveLevel != 5) {
+        if (request.read.at || request.read.crop || request.liveLevelGiven) {
             return usageError(err, kCommand, "--level, --at and --crop are for import");
         }
         return exportRle(words.size() > 1 ? words[1] : ".", out, err);
@@ -160,5 +152,10 @@ int rleSubcommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
     }
     return usageError(err, kCommand, "unknown subcommand '" + words[0] + "' (export or import)");
 }
+
+}  // namespace
+
+const ExploreCommand kRleCommand = {kCommand, "print the save set as extended RLE, or write it from RLE", kRleOptions,
+                                    kRleUsage, executeRle};
 
 }  // namespace zentilo

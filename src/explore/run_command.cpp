@@ -42,11 +42,21 @@ struct RunRequest {
     long generations = 1000;
     bool summary = false;
     std::optional<std::string> save;
-    bool help = false;
 };
 
 enum Option { fromOption = 256, generatedOption, limitsOption, joinOption, selfOption, generationsOption,
-              summaryOption, saveOption, helpOption };
+              summaryOption, saveOption };
+
+constexpr ExploreOption kRunOptions[] = {
+    {"from", true, fromOption},
+    {"generated", true, generatedOption},
+    {"limits", true, limitsOption},
+    {"join-edges", true, joinOption},
+    {"count-self", true, selfOption},
+    {"generations", true, generationsOption},
+    {"summary", false, summaryOption},
+    {"save", true, saveOption},
+};
 
 std::optional<std::string> readRunOption(int option, const std::string& value, RunRequest& request) {
     switch (option) {
@@ -74,34 +84,20 @@ std::optional<std::string> readRunOption(int option, const std::string& value, R
         case summaryOption:
             request.summary = true;
             break;
-        case saveOption:
-            request.save = value;
-            break;
         default:
-            request.help = true;
+            request.save = value;
             break;
     }
     return std::nullopt;
 }
 
-// Parses the command line, or says what is wrong with it.
-std::optional<std::string> parseRun(int argc, char** argv, RunRequest& request) {
-    static const option kOptions[] = {
-        {"from", required_argument, nullptr, fromOption},
-        {"generated", required_argument, nullptr, generatedOption},
-        {"limits", required_argument, nullptr, limitsOption},
-        {"join-edges", required_argument, nullptr, joinOption},
-        {"count-self", required_argument, nullptr, selfOption},
-        {"generations", required_argument, nullptr, generationsOption},
-        {"summary", no_argument, nullptr, summaryOption},
-        {"save", required_argument, nullptr, saveOption},
-        {"help", no_argument, nullptr, helpOption},
-        {nullptr, 0, nullptr, 0},
-    };
-    std::vector<std::string> operands;
-    auto read = [&request](int option, const std::string& value) { return readRunOption(option, value, request); };
-    if (auto problem = scanOptions(argc, argv, kOptions, read, operands)) return problem;
-    if (!operands.empty()) return "unexpected argument '" + operands[0] + "'";
+// The options read into the request, or what is wrong with them.
+std::optional<std::string> readRun(const std::vector<ExploreValue>& options, const std::vector<std::string>& words,
+                                   RunRequest& request) {
+    for (const ExploreValue& option : options) {
+        if (auto problem = readRunOption(option.key, option.value, request)) return problem;
+    }
+    if (!words.empty()) return "unexpected argument '" + words[0] + "'";
     if (request.from && request.generated) return "--from and --generated cannot go together";
     return std::nullopt;
 }
@@ -125,15 +121,10 @@ void startGame(const RunRequest& request, Game& game) {
     if (request.countSelf) game.settings.countSelf = *request.countSelf ? 1 : 0;
 }
 
-}  // namespace
-
-int runSubcommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int executeRun(const std::vector<ExploreValue>& options, const std::vector<std::string>& words, std::FILE* out,
+               std::FILE* err) {
     RunRequest request;
-    if (std::optional<std::string> problem = parseRun(argc, argv, request)) return usageError(err, kCommand, *problem);
-    if (request.help) {
-        std::fputs(kRunUsage, out);
-        return finishOutput(out, err, kCommand, 0);
-    }
+    if (std::optional<std::string> problem = readRun(options, words, request)) return usageError(err, kCommand, *problem);
     Game game;
     try {
         startGame(request, game);
@@ -160,5 +151,10 @@ int runSubcommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
     }
     return finishOutput(out, err, kCommand, 0);
 }
+
+}  // namespace
+
+const ExploreCommand kRunCommand = {kCommand, "step a game without the screen and print its figures as CSV", kRunOptions,
+                                    kRunUsage, executeRun};
 
 }  // namespace zentilo

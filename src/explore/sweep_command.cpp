@@ -40,10 +40,15 @@ struct SweepRequest {
     SweepPlan plan;
     std::vector<EdgeJoins> joins;
     std::vector<bool> countSelf;
-    bool help = false;
 };
 
-enum Option { limitsOption = 256, joinOption, selfOption, fieldsOption, generationsOption, jobsOption, helpOption };
+enum Option { limitsOption = 256, joinOption, selfOption, fieldsOption, generationsOption, jobsOption };
+
+constexpr ExploreOption kSweepOptions[] = {
+    {"limits", true, limitsOption},           {"join-edges", true, joinOption}, {"count-self", true, selfOption},
+    {"fields", true, fieldsOption},           {"generations", true, generationsOption},
+    {"jobs", true, jobsOption},
+};
 
 std::optional<std::string> readOption(int option, const std::string& value, SweepRequest& request) {
     SweepPlan& plan = request.plan;
@@ -86,35 +91,23 @@ std::optional<std::string> readOption(int option, const std::string& value, Swee
             plan.generations = static_cast<int>(*count);
             return std::nullopt;
         }
-        case jobsOption: {
+        default: {
             auto count = parseNumber(value, 1, 1024);
             if (!count) return "bad --jobs '" + value + "' (1 to 1024)";
             plan.jobs = static_cast<unsigned>(*count);
             return std::nullopt;
         }
-        default:
-            request.help = true;
-            return std::nullopt;
     }
 }
 
-std::optional<std::string> parseSweep(int argc, char** argv, SweepRequest& request) {
-    static const option kOptions[] = {
-        {"limits", required_argument, nullptr, limitsOption},
-        {"join-edges", required_argument, nullptr, joinOption},
-        {"count-self", required_argument, nullptr, selfOption},
-        {"fields", required_argument, nullptr, fieldsOption},
-        {"generations", required_argument, nullptr, generationsOption},
-        {"jobs", required_argument, nullptr, jobsOption},
-        {"help", no_argument, nullptr, helpOption},
-        {nullptr, 0, nullptr, 0},
-    };
+std::optional<std::string> readSweep(const std::vector<ExploreValue>& options, const std::vector<std::string>& words,
+                                     SweepRequest& request) {
     request.plan.ranges = {LimitRange{1, 44}, {1, 44}, {1, 44}, {1, 44}};
     request.plan.jobs = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::string> operands;
-    auto read = [&request](int option, const std::string& value) { return readOption(option, value, request); };
-    if (auto problem = scanOptions(argc, argv, kOptions, read, operands)) return problem;
-    if (!operands.empty()) return "unexpected argument '" + operands[0] + "'";
+    for (const ExploreValue& option : options) {
+        if (auto problem = readOption(option.key, option.value, request)) return problem;
+    }
+    if (!words.empty()) return "unexpected argument '" + words[0] + "'";
     if (request.joins.empty()) request.joins.push_back({true, true});
     if (request.countSelf.empty()) request.countSelf.push_back(false);
     for (EdgeJoins joins : request.joins) {
@@ -155,15 +148,10 @@ private:
     sigset_t before_;
 };
 
-}  // namespace
-
-int sweepSubcommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
+int executeSweep(const std::vector<ExploreValue>& options, const std::vector<std::string>& words, std::FILE* out,
+                 std::FILE* err) {
     SweepRequest request;
-    if (std::optional<std::string> problem = parseSweep(argc, argv, request)) return usageError(err, kCommand, *problem);
-    if (request.help) {
-        std::fputs(kSweepUsage, out);
-        return finishOutput(out, err, kCommand, 0);
-    }
+    if (std::optional<std::string> problem = readSweep(options, words, request)) return usageError(err, kCommand, *problem);
     StopSignals stopSignals;
     Sweep sweep(request.plan);
     const std::size_t total = sweep.runCount();
@@ -187,5 +175,10 @@ int sweepSubcommand(int argc, char** argv, std::FILE* out, std::FILE* err) {
     }
     return finishOutput(out, err, kCommand, 0);
 }
+
+}  // namespace
+
+const ExploreCommand kSweepCommand = {kCommand, "run every limit set in ranges on all cores, one CSV line a run",
+                                      kSweepOptions, kSweepUsage, executeSweep};
 
 }  // namespace zentilo

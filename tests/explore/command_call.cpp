@@ -30,12 +30,13 @@ private:
 
 }  // namespace
 
-CommandResult callCommand(Subcommand command, std::vector<std::string> words) {
+CommandResult callCommand(const ExploreCommand& command, std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     CaughtStream out, err;
-    const int status = command(static_cast<int>(words.size()), argv.data(), out.stream(), err.stream());
+    const int status =
+        callExploreCommand(command, static_cast<int>(words.size()), argv.data(), out.stream(), err.stream());
     return {status, out.text(), err.text()};
 }
 

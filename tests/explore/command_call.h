@@ -1,9 +1,11 @@
 #pragma once
-// A subcommand called as the program calls it, with its output and its
+// A subcommand called with a whole command line, with its output and its
 // messages caught.
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "explore/explore_commands.h"
 
 namespace zentilo::testing {
 
@@ -13,10 +15,8 @@ struct CommandResult {
     std::string err;
 };
 
-using Subcommand = int (*)(int, char**, std::FILE*, std::FILE*);
-
 // words[0] is the subcommand's own name, as argv[0].
-CommandResult callCommand(Subcommand command, std::vector<std::string> words);
+CommandResult callCommand(const ExploreCommand& command, std::vector<std::string> words);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);

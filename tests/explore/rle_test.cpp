@@ -50,10 +50,10 @@ TEST_F(RleFiles, ExportThenImportGivesTheSameThreeFiles) {
         std::filesystem::create_directories(scratch.file("from"));
         std::filesystem::create_directories(scratch.file("to"));
         writeSaveSetIn("from", c.game);
-        const testing::CommandResult exported = callCommand(rleSubcommand, {"rle", "export", "from"});
+        const testing::CommandResult exported = callCommand(kRleCommand, {"rle", "export", "from"});
         ASSERT_EQ(exported.status, 0) << exported.err;
         scratch.writeFile("field.rle", exported.out);
-        const testing::CommandResult imported = callCommand(rleSubcommand, {"rle", "import", "field.rle", "to"});
+        const testing::CommandResult imported = callCommand(kRleCommand, {"rle", "import", "field.rle", "to"});
         ASSERT_EQ(imported.status, 0) << imported.err;
         EXPECT_EQ(imported.err, "");
         for (const char* name : {kSettingsFileName, kFieldFileName, kCounterFileName}) {
@@ -71,7 +71,7 @@ TEST_F(RleFiles, TheExportOfTheDefaultsReadsAsItShould) {
     game.liveField.at(2, 0) = 5;
     game.liveField.at(4, 3) = 3;
     writeSaveSetIn(".", game);
-    const testing::CommandResult exported = callCommand(rleSubcommand, {"rle", "export"});
+    const testing::CommandResult exported = callCommand(kRleCommand, {"rle", "export"});
     EXPECT_EQ(exported.out,
               "#C zentilo limits=9,14,18,22 join-edges=lr,tb count-self=no delay=0 generation=0\n"
               "x = 55, y = 18\n"
@@ -80,21 +80,21 @@ TEST_F(RleFiles, TheExportOfTheDefaultsReadsAsItShould) {
 
 TEST_F(RleFiles, AFailedImportWritesNothing) {
     scratch.writeFile("bad.rle", "x = 3, y = 1\nA2E!\n");
-    const testing::CommandResult result = callCommand(rleSubcommand, {"rle", "import", "bad.rle"});
+    const testing::CommandResult result = callCommand(kRleCommand, {"rle", "import", "bad.rle"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "zentilo rle: bad.rle:2:3: state 'E' has no level: the levels are '.' and A to D (or b and o)\n");
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"bad.rle"});
-    const testing::CommandResult missing = callCommand(rleSubcommand, {"rle", "import", "none.rle"});
+    const testing::CommandResult missing = callCommand(kRleCommand, {"rle", "import", "none.rle"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"bad.rle"});
-    const testing::CommandResult noSet = callCommand(rleSubcommand, {"rle", "export"});
+    const testing::CommandResult noSet = callCommand(kRleCommand, {"rle", "export"});
     EXPECT_EQ(noSet.status, 1);
     EXPECT_NE(noSet.err.find("zensave.cnf: file not found"), std::string::npos) << noSet.err;
 }
 
 TEST_F(RleFiles, AHeadersRuleIsIgnoredAndSaidSo) {
     scratch.writeFile("glider.rle", "#N Glider\r\nx = 3, y = 3, rule = B3/S23\r\nbob$2bo$3o!\r\n");
-    const testing::CommandResult result = callCommand(rleSubcommand, {"rle", "import", "--level", "3", "glider.rle"});
+    const testing::CommandResult result = callCommand(kRleCommand, {"rle", "import", "--level", "3", "glider.rle"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.err.find("rule 'B3/S23' is ignored"), std::string::npos) << result.err;
     Game game;

@@ -27,7 +27,7 @@ TEST_F(RunCommand, StartsFromTheSaveSetAsTheMenusLoadWouldLeaveIt) {
     game.settings.limit1 = 8;
     game.state.generation = 12000;  // shown, and taken, as 0 by the load
     writeSaveSetIn(".", game);
-    const testing::CommandResult result = callCommand(runSubcommand, {"run", "--generations", "2"});
+    const testing::CommandResult result = callCommand(kRunCommand, {"run", "--generations", "2"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = linesOf(result.out);
     ASSERT_EQ(lines.size(), 4u);
@@ -36,7 +36,7 @@ TEST_F(RunCommand, StartsFromTheSaveSetAsTheMenusLoadWouldLeaveIt) {
     EXPECT_EQ(lines[2].substr(0, 2), "1,");
     // Limit 8 from the set: the same field with the default limits differs.
     const testing::CommandResult defaults =
-        callCommand(runSubcommand, {"run", "--generated", "2", "--generations", "2"});
+        callCommand(kRunCommand, {"run", "--generated", "2", "--generations", "2"});
     EXPECT_EQ(linesOf(defaults.out)[1], lines[1]);
     EXPECT_NE(linesOf(defaults.out)[2], lines[2]);
 }
@@ -46,7 +46,7 @@ TEST_F(RunCommand, SavesTheGameWhereTheRunEnded) {
         SCOPED_TRACE(mode);
         std::filesystem::create_directories(scratch.file("out"));
         const testing::CommandResult result = callCommand(
-            runSubcommand, {"run", "--generated", "1", "--generations", "5", mode, "--limits", "9,14,18,23",
+            kRunCommand, {"run", "--generated", "1", "--generations", "5", mode, "--limits", "9,14,18,23",
                             "--join-edges=none", "--count-self=yes", "--save", "out"});
         ASSERT_EQ(result.status, 0) << result.err;
         Game expected;
@@ -61,11 +61,11 @@ TEST_F(RunCommand, SavesTheGameWhereTheRunEnded) {
 }
 
 TEST_F(RunCommand, RefusesWhatItCannotDo) {
-    const testing::CommandResult noSet = callCommand(runSubcommand, {"run"});
+    const testing::CommandResult noSet = callCommand(kRunCommand, {"run"});
     EXPECT_EQ(noSet.status, 1);
     EXPECT_EQ(noSet.out, "");
     EXPECT_NE(noSet.err.find("zensave.cnf: file not found"), std::string::npos) << noSet.err;
-    const testing::CommandResult noDirectory = callCommand(runSubcommand, {"run", "--generated", "1", "--save", "nowhere"});
+    const testing::CommandResult noDirectory = callCommand(kRunCommand, {"run", "--generated", "1", "--save", "nowhere"});
     EXPECT_EQ(noDirectory.status, 1);
     EXPECT_NE(noDirectory.err.find("cannot write the save set in nowhere"), std::string::npos) << noDirectory.err;
     const std::vector<std::vector<std::string>> wrong = {
@@ -75,7 +75,7 @@ TEST_F(RunCommand, RefusesWhatItCannotDo) {
         {"run", "--generations", "-1"},       {"run", "again"},
     };
     for (const auto& words : wrong) {
-        const testing::CommandResult result = callCommand(runSubcommand, words);
+        const testing::CommandResult result = callCommand(kRunCommand, words);
         EXPECT_EQ(result.status, 2) << words.back();
         EXPECT_NE(result.err.find("Try 'zentilo run --help'"), std::string::npos) << result.err;
     }

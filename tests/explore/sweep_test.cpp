@@ -31,8 +31,8 @@ TEST(SweepCommand, TheSameLinesWithOneThreadAndWithEight) {
     std::vector<std::string> one = words, eight = words;
     one.push_back("--jobs=1");
     eight.push_back("--jobs=8");
-    const testing::CommandResult single = callCommand(sweepSubcommand, one);
-    const testing::CommandResult many = callCommand(sweepSubcommand, eight);
+    const testing::CommandResult single = callCommand(kSweepCommand, one);
+    const testing::CommandResult many = callCommand(kSweepCommand, eight);
     ASSERT_EQ(single.status, 0) << single.err;
     ASSERT_EQ(many.status, 0) << many.err;
     EXPECT_EQ(single.out, many.out);
@@ -60,10 +60,10 @@ TEST(SweepCommand, ASweepOfOneSetIsWhatRunSummaryTells) {
     for (const OneSet& set : sets) {
         SCOPED_TRACE(set.limits);
         const testing::CommandResult sweep = callCommand(
-            sweepSubcommand, {"sweep", "--limits", set.limits, std::string("--join-edges=") + set.joins,
+            kSweepCommand, {"sweep", "--limits", set.limits, std::string("--join-edges=") + set.joins,
                               std::string("--count-self=") + set.self, "--fields", set.field, "--jobs", "2"});
         const testing::CommandResult run = callCommand(
-            runSubcommand, {"run", "--generated", set.field, "--limits", set.limits,
+            kRunCommand, {"run", "--generated", set.field, "--limits", set.limits,
                             std::string("--join-edges=") + set.joins, std::string("--count-self=") + set.self,
                             "--summary"});
         ASSERT_EQ(sweep.status, 0) << sweep.err;
@@ -88,7 +88,7 @@ TEST(SweepCommand, CtrlCEndsItWithTheLinesSoFarWhole) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         pthread_kill(sweeping, SIGINT);
     });
-    const testing::CommandResult stopped = callCommand(sweepSubcommand, words);
+    const testing::CommandResult stopped = callCommand(kSweepCommand, words);
     interrupter.join();
     EXPECT_EQ(stopped.status, 130);
     EXPECT_NE(stopped.err.find("stopped"), std::string::npos) << stopped.err;
@@ -102,7 +102,7 @@ TEST(SweepCommand, CtrlCEndsItWithTheLinesSoFarWhole) {
     EXPECT_EQ(std::count(last.begin(), last.end(), ','), 14) << last;
     const std::string limits = last.substr(0, last.find(",both"));
     const testing::CommandResult whole =
-        callCommand(sweepSubcommand, {"sweep", "--fields", "3", "--jobs", "4", "--limits", "1-" + limits.substr(0, limits.find(',')) + ",1-44,1-44,1-44"});
+        callCommand(kSweepCommand, {"sweep", "--fields", "3", "--jobs", "4", "--limits", "1-" + limits.substr(0, limits.find(',')) + ",1-44,1-44,1-44"});
     const std::vector<std::string> wholeLines = linesOf(whole.out);
     ASSERT_GE(wholeLines.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], wholeLines[i]) << "line " << i;
@@ -117,7 +117,7 @@ TEST(SweepCommand, WrongCommandLinesAreRefused) {
         {"sweep", "--frobnicate"},                   {"sweep", "--jobs"},
     };
     for (const auto& words : wrong) {
-        const testing::CommandResult result = callCommand(sweepSubcommand, words);
+        const testing::CommandResult result = callCommand(kSweepCommand, words);
         EXPECT_EQ(result.status, 2) << words.back();
         EXPECT_TRUE(result.out.empty());
         EXPECT_NE(result.err.find("zentilo sweep: "), std::string::npos) << result.err;
