@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <utility>
+#include <string>
+#include <vector>
 
 namespace zentilo {
 
@@ -69,7 +72,14 @@ public:
         FileCalls& calls_;
     };
 
+    // What a file operation found and left alone for the player to see (a
+    // stray temporary, a record that does not match): the program shows
+    // these once its screen is given back.
+    void note(std::string text) { notes_.push_back(std::move(text)); }
+    std::vector<std::string> takeNotes() { return std::exchange(notes_, {}); }
+
 private:
+    std::vector<std::string> notes_;
     std::function<void()> cancelCheck_;
     int cancelHolds_ = 0;
     std::chrono::steady_clock::time_point lastPoll_{};
