@@ -33,6 +33,8 @@ public:
     virtual int unlink(const char* path);
     virtual int ftruncate(int fd, off_t length);
     virtual int link(const char* from, const char* to);
+    virtual int mkdir(const char* path, mode_t mode);
+    virtual int rmdir(const char* path);
     virtual int stat(const char* path, struct stat* info);
     virtual int lstat(const char* path, struct stat* info);
     virtual int fstat(int fd, struct stat* info);

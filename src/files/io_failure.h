@@ -22,6 +22,7 @@ constexpr std::uint16_t field = 0x0002;     // zensave.fld
 constexpr std::uint16_t counter = 0x0003;   // zensave.gnr
 constexpr std::uint16_t helpText = 0x0004;  // zentilo.txt
 constexpr std::uint16_t saveDirectory = 0x0005;  // the directory that holds the save files
+constexpr std::uint16_t rescueDirectory = 0x0006;  // a rescue set's directory, and its zentilo.rescue
 }  // namespace iofile
 
 namespace iostep {
@@ -45,6 +46,7 @@ constexpr std::uint16_t saveLock = 0x002A;           // the directory opened and
 constexpr std::uint16_t saveRecover = 0x002B;        // an interrupted save finished before this one
 constexpr std::uint16_t saveKeep = 0x002C;           // the old file kept aside under a second name
 constexpr std::uint16_t saveLockWait = 0x002D;       // another program held the directory's lock too long
+constexpr std::uint16_t rescueMake = 0x0040;  // a rescue set's directory made
 constexpr std::uint16_t helpOpen = 0x0030;
 constexpr std::uint16_t helpRead = 0x0031;
 constexpr std::uint16_t helpClose = 0x0032;
