@@ -50,6 +50,11 @@ int callExploreCommand(const ExploreCommand& command, int argc, char** argv, std
     return command.run(values, {argv + optind, argv + argc}, out, err);
 }
 
+void tellKept(std::FILE* err, const char* command, const std::string& directory, const std::string& rescueSet) {
+    std::fprintf(err, "zentilo %s: the set that stood in %s is kept as the rescue set %s\n", command,
+                 directory.c_str(), rescueSet.c_str());
+}
+
 void printSummary(std::FILE* out, const RunSummary& summary) {
     std::fprintf(out, "%s,%d,%d,%d,%d,%d,%d,%d\n", runEndName(summary.end), summary.generation, summary.period,
                  summary.counts[0], summary.counts[1], summary.counts[2], summary.counts[3], summary.counts[4]);

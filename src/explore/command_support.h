@@ -22,6 +22,9 @@ int failure(std::FILE* err, const char* command, const std::string& message);
 // pipe) is a failure.
 int finishOutput(std::FILE* out, std::FILE* err, const char* command, int status);
 
+// Says where the set that a write replaced was kept.
+void tellKept(std::FILE* err, const char* command, const std::string& directory, const std::string& rescueSet);
+
 // The summary's columns, after whatever names the run.
 inline constexpr const char* kSummaryColumns = "end,generation,period,level1,level2,level3,level4,level5";
 void printSummary(std::FILE* out, const RunSummary& summary);

@@ -123,7 +123,8 @@ int importRle(const RleRequest& request, std::FILE* err) {
     game.liveField = result.pattern->field;
     game.state.generation = result.pattern->generation;
     try {
-        writeSaveSetIn(directory, game);
+        const std::string kept = writeSaveSetIn(directory, game, "replaced by zentilo rle import");
+        if (!kept.empty()) tellKept(err, kCommand, directory, kept);
     } catch (const IoFailure& failed) {
         return failure(err, kCommand, "cannot write the save set in " + directory + ": " + describeFailure(failed));
     }

@@ -144,7 +144,8 @@ int executeRun(const std::vector<ExploreValue>& options, const std::vector<std::
     }
     if (request.save) {
         try {
-            writeSaveSetIn(*request.save, game);
+            const std::string kept = writeSaveSetIn(*request.save, game, "replaced by zentilo run --save");
+            if (!kept.empty()) tellKept(err, kCommand, *request.save, kept);
         } catch (const IoFailure& failed) {
             return failure(err, kCommand, "cannot write the save set in " + *request.save + ": " + describeFailure(failed));
         }

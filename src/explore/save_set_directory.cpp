@@ -6,12 +6,13 @@
 #include <cerrno>
 
 #include "files/file_calls.h"
+#include "savefiles/rescue_sets.h"
 #include "savefiles/save_set.h"
 
 namespace zentilo {
 namespace {
 
-// The save names its files without a directory, so it works in the one it
+// The load names its files without a directory, so it works in the one it
 // is given by standing in it; the way back is held open, not looked up again.
 class InDirectory {
 public:
@@ -73,10 +74,9 @@ const char* fileName(std::uint16_t file) {
 
 }  // namespace
 
-void writeSaveSetIn(const std::string& directory, const Game& game) {
-    InDirectory inside(directory);
+std::string writeSaveSetIn(const std::string& directory, const Game& game, const std::string& why) {
     FileCalls calls;
-    writeSaveSet(game, calls);
+    return saveGameKeepingOld(game, directory, why, calls);
 }
 
 void readSaveSetFrom(const std::string& directory, Game& game) {

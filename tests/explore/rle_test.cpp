@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "command_call.h"
 #include "explore/explore_commands.h"
 #include "explore/generated_fields.h"
@@ -49,7 +52,7 @@ TEST_F(RleFiles, ExportThenImportGivesTheSameThreeFiles) {
         SCOPED_TRACE(c.name);
         std::filesystem::create_directories(scratch.file("from"));
         std::filesystem::create_directories(scratch.file("to"));
-        writeSaveSetIn("from", c.game);
+        writeSaveSetIn("from", c.game, "test");
         const testing::CommandResult exported = callCommand(kRleCommand, {"rle", "export", "from"});
         ASSERT_EQ(exported.status, 0) << exported.err;
         scratch.writeFile("field.rle", exported.out);
@@ -70,7 +73,7 @@ TEST_F(RleFiles, TheExportOfTheDefaultsReadsAsItShould) {
     game.liveField.at(1, 0) = 2;
     game.liveField.at(2, 0) = 5;
     game.liveField.at(4, 3) = 3;
-    writeSaveSetIn(".", game);
+    writeSaveSetIn(".", game, "test");
     const testing::CommandResult exported = callCommand(kRleCommand, {"rle", "export"});
     EXPECT_EQ(exported.out,
               "#C zentilo limits=9,14,18,22 join-edges=lr,tb count-self=no delay=0 generation=0\n"
@@ -90,6 +93,30 @@ TEST_F(RleFiles, AFailedImportWritesNothing) {
     const testing::CommandResult noSet = callCommand(kRleCommand, {"rle", "export"});
     EXPECT_EQ(noSet.status, 1);
     EXPECT_NE(noSet.err.find("zensave.cnf: file not found"), std::string::npos) << noSet.err;
+}
+
+TEST_F(RleFiles, AnImportOverASetKeepsThatSetAsARescueSet) {
+    const char* before = std::getenv("XDG_STATE_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_STATE_HOME", scratch.file("state").c_str(), 1);
+    Game old;
+    old.liveField = generatedFields(3).back();
+    writeSaveSetIn(".", old, "test");
+    const std::string oldField = scratch.readFile(kFieldFileName);
+    scratch.writeFile("one.rle", "x = 1, y = 1\nD!\n");
+    const testing::CommandResult result = callCommand(kRleCommand, {"rle", "import", "one.rle"});
+    if (before) setenv("XDG_STATE_HOME", saved.c_str(), 1); else unsetenv("XDG_STATE_HOME");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("is kept as the rescue set"), std::string::npos) << result.err;
+    std::string field(kFieldCells, '\x01');
+    field[Field::index(27, 8)] = 5;
+    EXPECT_EQ(scratch.readFile(kFieldFileName), field);
+    std::vector<std::filesystem::path> rescued;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.file("state/zentilo/rescue"))) {
+        rescued.push_back(entry.path());
+    }
+    ASSERT_EQ(rescued.size(), 1u);
+    EXPECT_EQ(scratch.readFile((rescued[0] / kFieldFileName).string()), oldField);
 }
 
 TEST_F(RleFiles, AHeadersRuleIsIgnoredAndSaidSo) {

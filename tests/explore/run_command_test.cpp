@@ -26,7 +26,7 @@ TEST_F(RunCommand, StartsFromTheSaveSetAsTheMenusLoadWouldLeaveIt) {
     game.liveField = generatedFields(2).back();
     game.settings.limit1 = 8;
     game.state.generation = 12000;  // shown, and taken, as 0 by the load
-    writeSaveSetIn(".", game);
+    writeSaveSetIn(".", game, "test");
     const testing::CommandResult result = callCommand(kRunCommand, {"run", "--generations", "2"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = linesOf(result.out);
