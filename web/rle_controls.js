@@ -1,4 +1,5 @@
-// The page's RLE buttons, placed after Share: "RLE" copies the stored save
+// The page's RLE buttons, placed after the other buttons of the bar (so the
+// Tab order of those stays as it was): "RLE" copies the stored save
 // set as extended RLE to the clipboard and offers it as a download, and
 // "Paste RLE" imports RLE text from the clipboard as Import takes an .rle
 // file (the text goes to the Import control as a file of that name, so that
@@ -77,8 +78,8 @@
   function attach() {
     var share = document.getElementById('share');
     if (!share) return;
-    var paste = button('paste-rle', 'Paste RLE', pasteRle);
-    share.after(button('rle-export', 'RLE', exportRle), paste);
+    var buttons = share.parentNode.querySelectorAll('button');
+    buttons[buttons.length - 1].after(button('rle-export', 'RLE', exportRle), button('paste-rle', 'Paste RLE', pasteRle));
   }
 
   parts.rleControls = { attach: attach };
