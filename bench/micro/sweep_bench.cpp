@@ -64,7 +64,7 @@ void BM_HeadlessRunPerGeneration(benchmark::State& state) {
         Game game;
         game.liveField = start;
         applyLimits(game.settings, {9, 10, 13, 14});
-        benchmark::DoNotOptimize(run.run(game, 1000, true));
+        benchmark::DoNotOptimize(run.run(game, 1000, Repeats::stop));
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "sim/generation.h"
+
 namespace zentilo {
 
 // FNV-1a over eight cells at a time, with a final mix: quick, and spread
@@ -22,20 +24,30 @@ std::uint64_t fieldHash(const Field& field) {
     return hash ^ (hash >> 29);
 }
 
-void FieldHistory::clear() {
-    fields_.clear();
+void FieldHistory::start(const Game& game) {
+    start_ = game;
     byHash_.clear();
+    steps_ = 0;
+    repeatOf(game.liveField);
+}
+
+bool FieldHistory::sameAsStep(const Field& field, int step) const {
+    if (step > steps_ - 1 - kRecent) return recent_[step % kRecent].cells == field.cells;
+    // Older than the fields kept: made again from the start, as the run made it.
+    Game replay = start_;
+    for (int i = 0; i < step; ++i) stepGeneration(replay);
+    return replay.liveField.cells == field.cells;
 }
 
 std::optional<int> FieldHistory::repeatOf(const Field& field) {
     const std::uint64_t hash = fieldHash(field);
     auto [first, last] = byHash_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
-        if (fields_[it->second].cells == field.cells) return it->second;
+        if (sameAsStep(field, it->second)) return it->second;
     }
-    const int step = static_cast<int>(fields_.size());
-    fields_.push_back(field);
-    byHash_.emplace(hash, step);
+    recent_[steps_ % kRecent] = field;
+    byHash_.emplace(hash, steps_);
+    ++steps_;
     return std::nullopt;
 }
 

@@ -16,10 +16,9 @@ const char* runEndName(RunEnd end) {
     return "running";
 }
 
-RunSummary HeadlessRun::run(Game& game, int generations, bool stopOnRepeat, const Observer& observer) {
-    history_.clear();
+RunSummary HeadlessRun::run(Game& game, int generations, Repeats repeats, const Observer& observer) {
+    history_.start(game);
     counters_.clear();
-    history_.repeatOf(game.liveField);
     counters_.push_back(game.state.generation);
     if (observer) observer({game.state.generation, countLevels(game.liveField), 0});
 
@@ -30,12 +29,12 @@ RunSummary HeadlessRun::run(Game& game, int generations, bool stopOnRepeat, cons
             observer({game.state.generation, countLevels(game.liveField),
                       changedCells(game.priorField, game.liveField)});
         }
-        if (repeat) continue;
+        if (repeat || repeats == Repeats::ignore) continue;
         if (std::optional<int> earlier = history_.repeatOf(game.liveField)) {
             const int period = step - *earlier;
             repeat = RunSummary{period == 1 ? RunEnd::still : RunEnd::cycle, counters_[*earlier], period,
                                 countLevels(game.liveField)};
-            if (stopOnRepeat) break;
+            if (repeats == Repeats::stop) break;
         } else {
             counters_.push_back(game.state.generation);
         }

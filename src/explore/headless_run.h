@@ -37,15 +37,18 @@ struct RunSummary {
     LevelCounts counts;
 };
 
+// What a run does about a field that repeats: ends there, goes on to the
+// last generation with the summary telling of the first repeat, or looks
+// for none (the summary then says running, and nothing is kept per step).
+enum class Repeats { stop, watch, ignore };
+
 class HeadlessRun {
 public:
     using Observer = std::function<void(const GenerationFigures&)>;
 
-    // Steps the game up to `generations` times. With stopOnRepeat the run
-    // ends as soon as the field repeats; without it, every generation is
-    // taken and the summary tells how the first repeat went. The observer,
-    // when given, sees the start and then every generation.
-    RunSummary run(Game& game, int generations, bool stopOnRepeat, const Observer& observer = {});
+    // Steps the game up to `generations` times. The observer, when given,
+    // sees the start and then every generation.
+    RunSummary run(Game& game, int generations, Repeats repeats, const Observer& observer = {});
 
 private:
     FieldHistory history_;

@@ -136,10 +136,10 @@ int executeRun(const std::vector<ExploreValue>& options, const std::vector<std::
     if (request.summary) {
         std::fprintf(out, "%s\n", kSummaryColumns);
         // A game to be saved is taken to the end; the summary is the same.
-        printSummary(out, run.run(game, static_cast<int>(request.generations), !request.save));
+        printSummary(out, run.run(game, static_cast<int>(request.generations), request.save ? Repeats::watch : Repeats::stop));
     } else {
         std::fputs("generation,level1,level2,level3,level4,level5,changed\n", out);
-        run.run(game, static_cast<int>(request.generations), false,
+        run.run(game, static_cast<int>(request.generations), Repeats::ignore,
                 [out](const GenerationFigures& figures) { printFigures(out, figures); });
     }
     if (request.save) {

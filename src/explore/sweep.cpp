@@ -74,7 +74,7 @@ std::size_t Sweep::execute(const Emit& emit, const Poll& poll) {
             for (std::size_t i = first; i < last && !work.stopping.load(std::memory_order_relaxed); ++i) {
                 const SweepRun run = runAt(i);
                 Game game = startOf(run, fields_[run.field - 1]);
-                work.summaries[i] = headless.run(game, plan_.generations, true);
+                work.summaries[i] = headless.run(game, plan_.generations, Repeats::stop);
                 work.finished[i].store(true, std::memory_order_release);
                 work.finishedCount.fetch_add(1, std::memory_order_relaxed);
             }

@@ -19,7 +19,7 @@ namespace {
 std::vector<GenerationFigures> figuresOf(Game& game, int generations, RunSummary* summary = nullptr) {
     std::vector<GenerationFigures> seen;
     HeadlessRun run;
-    RunSummary result = run.run(game, generations, false, [&](const GenerationFigures& f) { seen.push_back(f); });
+    RunSummary result = run.run(game, generations, Repeats::watch, [&](const GenerationFigures& f) { seen.push_back(f); });
     if (summary) *summary = result;
     return seen;
 }
@@ -113,10 +113,10 @@ TEST(HeadlessRun, HowRunsEnd) {
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (bool stop : {true, false}) {
+        for (Repeats repeats : {Repeats::stop, Repeats::watch}) {
             Game game = c.start;
             HeadlessRun run;
-            const RunSummary summary = run.run(game, c.generations, stop);
+            const RunSummary summary = run.run(game, c.generations, repeats);
             EXPECT_EQ(runEndName(summary.end), runEndName(c.expected.end));
             EXPECT_EQ(summary.generation, c.expected.generation);
             EXPECT_EQ(summary.period, c.expected.period);
@@ -125,29 +125,48 @@ TEST(HeadlessRun, HowRunsEnd) {
     }
 }
 
-TEST(HeadlessRun, ACycleOfAGeneratedFieldIsEnteredWhereItsFieldFirstStood) {
-    // The first generated field with limits 9,10,11,15 ends in a cycle (a
-    // sweep found it); the field where it is entered must come back one
-    // period later and not before, and must not have stood one step earlier.
-    Game game;
-    game.liveField = generatedFields(1).back();
-    applyLimits(game.settings, {9, 10, 11, 15});
-    Game copy = game;
-    HeadlessRun run;
-    const RunSummary summary = run.run(game, 1000, true);
-    ASSERT_EQ(summary.end, RunEnd::cycle);
-    ASSERT_GT(summary.generation, 0);
-    for (int n = 0; n < summary.generation - 1; ++n) stepGeneration(copy);
-    const Field beforeEntry = copy.liveField;
-    stepGeneration(copy);
-    const Field entry = copy.liveField;
-    for (int n = 1; n <= summary.period; ++n) {
+TEST(HeadlessRun, CyclesOfGeneratedFieldsAreEnteredWhereTheirFieldFirstStood) {
+    // Cycles a sweep found on the first generated field: a short one, whose
+    // fields are all at hand, and one of period 924, whose first field the
+    // history must make again from the start. The field where a cycle is
+    // entered must come back one period later and not before, and the
+    // field one step before the entry is not part of it.
+    struct CycleCase {
+        Limits limits;
+        int period;
+    };
+    for (const CycleCase c : {CycleCase{{9, 10, 11, 15}, 10}, CycleCase{{22, 23, 35, 36}, 924}}) {
+        SCOPED_TRACE(c.period);
+        Game game;
+        game.liveField = generatedFields(1).back();
+        applyLimits(game.settings, c.limits);
+        Game copy = game;
+        HeadlessRun run;
+        const RunSummary summary = run.run(game, 2000, Repeats::stop);
+        ASSERT_EQ(summary.end, RunEnd::cycle);
+        ASSERT_EQ(summary.period, c.period);
+        ASSERT_GT(summary.generation, 0);
+        for (int n = 0; n < summary.generation - 1; ++n) stepGeneration(copy);
+        const Field beforeEntry = copy.liveField;
         stepGeneration(copy);
-        EXPECT_EQ(copy.liveField.cells == entry.cells, n == summary.period) << "step " << n << " of the period";
+        const Field entry = copy.liveField;
+        for (int n = 1; n <= summary.period; ++n) {
+            stepGeneration(copy);
+            ASSERT_EQ(copy.liveField.cells == entry.cells, n == summary.period) << "step " << n << " of the period";
+        }
+        EXPECT_NE(copy.priorField.cells, beforeEntry.cells);
+        EXPECT_EQ(countLevels(entry), summary.counts);
     }
-    // The field just before the entry is not part of the cycle.
-    EXPECT_NE(copy.priorField.cells, beforeEntry.cells);
-    EXPECT_EQ(countLevels(entry), summary.counts);
+}
+
+TEST(HeadlessRun, IgnoringRepeatsTheRunTakesEveryGenerationAndSaysRunning) {
+    Game game;
+    game.liveField.fill(2);
+    HeadlessRun run;
+    const RunSummary summary = run.run(game, 7, Repeats::ignore);
+    EXPECT_EQ(summary.end, RunEnd::running);
+    EXPECT_EQ(summary.generation, 7);
+    EXPECT_EQ(summary.counts, (LevelCounts{0, 0, 990, 0, 0}));
 }
 
 TEST(HeadlessRun, TheCounterRunsAsTheGameKeepsIt) {
