@@ -129,8 +129,10 @@ int executeRun(const std::vector<ExploreValue>& options, const std::vector<std::
     try {
         startGame(request, game);
     } catch (const IoFailure& failed) {
+        // Without a set at all, the other start is worth a word.
+        const char* hint = failed.code == kFileNotFound ? " (--generated N starts from a generated field)" : "";
         return failure(err, kCommand, "cannot read the save set in " + request.from.value_or(".") + ": " +
-                                          describeFailure(failed) + " (--generated N starts from a generated field)");
+                                          describeFailure(failed) + hint);
     }
     HeadlessRun run;
     if (request.summary) {
