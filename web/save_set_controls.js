@@ -19,7 +19,9 @@
     // Import: the chosen files are read and checked as a whole set, and only
     // a whole set replaces the stored one.
     function importFiles(chosen, from) {
-      var checked = parts.saveSetFiles.checkSet(chosen);
+      // An .rle file (rle_pattern.js) stands for the three save files.
+      var fromRle = parts.rlePattern ? parts.rlePattern.importChosen(chosen) : { chosen: chosen };
+      var checked = fromRle.problem ? fromRle : parts.saveSetFiles.checkSet(fromRle.chosen);
       if (checked.problem) {
         showFiles('Not imported: ' + checked.problem + ' Nothing was changed.');
         return Promise.resolve(false);

@@ -9,7 +9,7 @@ const kCache = 'zentilo-site';
 const kSiteFiles = [
   './', 'index.html', 'zentilo_page.css', 'xterm.css', 'xterm.js', 'fflate.js',
   'save_store.js', 'game_lock.js', 'save_set_files.js', 'share_link.js', 'blink_layer.js', 'screen_fit.js',
-  'save_set_controls.js',
+  'save_set_controls.js', 'rle_pattern.js', 'rle_controls.js',
   'zentilo_page.js', 'zentilo.js', 'zentilo.wasm', 'zentilo.data',
   'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png',
 ];

@@ -26,6 +26,8 @@ int FileCalls::rename(const char* from, const char* to) { return std::rename(fro
 int FileCalls::unlink(const char* path) { return ::unlink(path); }
 int FileCalls::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int FileCalls::link(const char* from, const char* to) { return ::link(from, to); }
+int FileCalls::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
+int FileCalls::rmdir(const char* path) { return ::rmdir(path); }
 int FileCalls::stat(const char* path, struct stat* info) { return ::stat(path, info); }
 int FileCalls::lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
 int FileCalls::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }

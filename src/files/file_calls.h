@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <utility>
+#include <string>
+#include <vector>
 
 namespace zentilo {
 
@@ -30,6 +33,8 @@ public:
     virtual int unlink(const char* path);
     virtual int ftruncate(int fd, off_t length);
     virtual int link(const char* from, const char* to);
+    virtual int mkdir(const char* path, mode_t mode);
+    virtual int rmdir(const char* path);
     virtual int stat(const char* path, struct stat* info);
     virtual int lstat(const char* path, struct stat* info);
     virtual int fstat(int fd, struct stat* info);
@@ -69,7 +74,14 @@ public:
         FileCalls& calls_;
     };
 
+    // What a file operation found and left alone for the player to see (a
+    // stray temporary, a record that does not match): the program shows
+    // these once its screen is given back.
+    void note(std::string text) { notes_.push_back(std::move(text)); }
+    std::vector<std::string> takeNotes() { return std::exchange(notes_, {}); }
+
 private:
+    std::vector<std::string> notes_;
     std::function<void()> cancelCheck_;
     int cancelHolds_ = 0;
     std::chrono::steady_clock::time_point lastPoll_{};

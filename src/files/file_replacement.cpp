@@ -18,6 +18,7 @@
 #include "files/link_target.h"
 #include "files/raw_file.h"
 #include "files/replacement_leftovers.h"
+#include "files/save_record.h"
 
 namespace zentilo {
 namespace {
@@ -74,37 +75,71 @@ bool mayWriteInPlace(FileCalls& calls, const StagedFile& file) {
     return file.exists || directoryWritable(calls, file.path);
 }
 
-void dropKeptFiles(FileCalls& calls, std::vector<StagedFile>& files) {
-    for (StagedFile& file : files) {
-        std::string kept = keptPath(file.path);
-        if (file.exists) retryInterrupted(calls, [&] { return calls.unlink(kept.c_str()); });
-    }
+// A hard link cannot be had here (a file system without them, a file with
+// too many): the set is written in place instead. Any other failure (an I/O
+// error) fails the save.
+bool noLinksHere(int error) {
+    return error == EPERM || error == EMLINK || error == EXDEV || error == EOPNOTSUPP || error == ENOSYS ||
+           error == ENOTSUP;
 }
 
 // A second name for every old file, under which it survives being renamed
-// over; false, with none left, when one cannot be made (a file system
-// without hard links, or a link the system refuses).
-bool keepOldFiles(FileCalls& calls, std::vector<StagedFile>& files) {
-    for (StagedFile& file : files) {
+// over. False, with errno set, when one cannot be made.
+bool keepOldFiles(FileCalls& calls, std::vector<StagedFile>& files, std::size_t& failed) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        StagedFile& file = files[i];
         if (!file.exists) continue;
         std::string kept = keptPath(file.path);
         auto link = [&] { return retryInterrupted(calls, [&] { return calls.link(file.path.c_str(), kept.c_str()); }); };
-        int made = link();
-        if (made != 0 && errno == EEXIST) {  // left where the directory could not be looked over
-            retryInterrupted(calls, [&] { return calls.unlink(kept.c_str()); });
-            made = link();
-        }
-        if (made != 0) {
-            dropKeptFiles(calls, files);
-            return false;
-        }
+        if (link() == 0) continue;
+        failed = i;
+        return false;
     }
     return true;
 }
 
+// Names with this process's number left by an earlier process that had it
+// are none of this save's: it stops before making anything rather than take
+// them over (the rename way would count every such name its own).
+void refuseNamesTaken(FileCalls& calls, const std::vector<StagedFile>& files) {
+    std::vector<std::string> taken = {recordPath(files.front().path, ::getpid())};
+    for (const StagedFile& file : files) {
+        taken.push_back(temporaryPath(file.path));
+        taken.push_back(keptPath(file.path));
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        if (!lookAt(calls, taken[i]).exists) continue;
+        calls.note("left in place, not this save's to take over: " + taken[i]);
+        files[i == 0 ? 0 : (i - 1) / 2].stopOn(kAccessDenied, iostep::saveCreate);
+    }
+}
+
+SaveRecord recordOf(const std::vector<StagedFile>& files) {
+    SaveRecord record;
+    record.pid = ::getpid();
+    for (const StagedFile& file : files) {
+        const std::string& bytes = file.target->bytes;
+        record.files.push_back({file.path, bytes.size(), contentChecksum(bytes), file.exists});
+    }
+    return record;
+}
+
+// The record goes down to the disk, its name with it, before anything else
+// is made: whatever a crash leaves beside the set is then named by it.
+void writeRecord(FileCalls& calls, std::vector<StagedFile>& files, const SaveRecord& record) {
+    StagedFile& first = files.front();
+    const std::string text = recordText(record);
+    RawFile out(calls);
+    first.stopOn(out.open(recordPath(first.path, record.pid), O_WRONLY | O_CREAT | O_EXCL),
+                 iostep::saveCreate);
+    first.stopOn(out.writeRecord(text.data(), text.size()), iostep::saveWrite);
+    first.stopOn(out.flush(), iostep::saveFlush);
+    first.stopOn(out.close(), iostep::saveClose);
+}
+
 void createTemporary(StagedFile& file) {
     std::string temporary = temporaryPath(file.path);
-    file.stopOn(file.out.open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW), iostep::saveCreate);
+    file.stopOn(file.out.open(temporary, O_WRONLY | O_CREAT | O_EXCL), iostep::saveCreate);
     // The new file keeps the old one's permissions, as overwriting it would.
     if (file.exists) file.stopOn(file.out.setMode(file.old.st_mode & 07777), iostep::saveMode);
 }
@@ -138,54 +173,60 @@ void writeTemporaries(FileCalls& calls, std::vector<StagedFile>& files) {
     for (const StagedFile& file : files) checkStillRegular(calls, file);
 }
 
-void removeKeptFiles(FileCalls& calls, const std::vector<StagedFile>& files) {
-    for (const StagedFile& file : files) {
-        if (!file.exists) continue;
-        std::string kept = keptPath(file.path);
-        retryInterrupted(calls, [&] { return calls.unlink(kept.c_str()); });
-    }
-}
-
 // Each directory of the set once, a failure stopping with the first file in
-// it. The set is in place by then: the old files' links go all the same.
+// it.
 void flushDirectories(FileCalls& calls, const std::vector<StagedFile>& files) {
     DirectoryFlushFault fault = flushDirectoriesOf(calls, dataPaths(files));
-    if (fault.code != kIoOk) {
-        removeKeptFiles(calls, files);
-        files[fault.path].stopOn(fault.code, iostep::saveSyncDirectory);
-    }
+    if (fault.code != kIoOk) files[fault.path].stopOn(fault.code, iostep::saveSyncDirectory);
 }
 
 // The renames and the flushes after them run to their end once begun: a
-// signal that ends the program is acted on after them.
-void renameTemporaries(FileCalls& calls, std::vector<StagedFile>& files, ReplacementLeftovers& leftovers) {
+// signal that ends the program is acted on after them. A rename that fails
+// puts the old set back before the stop.
+void renameTemporaries(FileCalls& calls, std::vector<StagedFile>& files, const SaveRecord& record) {
     FileCalls::CancelHold hold(calls);
     for (StagedFile& file : files) {
         std::string temporary = temporaryPath(file.path);
         int result = retryInterrupted(calls, [&] { return calls.rename(temporary.c_str(), file.path.c_str()); });
         if (result != 0) {
             IoErrorCode code = ioErrorCode(errno, IoAction::rename, file.path);
-            leftovers.putBack();
+            putBackRecordedSave(calls, record);
             file.stopOn(code, iostep::saveRename);
         }
     }
-    // The new names are on the disk before the old files' links go, and
+    // The new names are on the disk before the links and the record go, and
     // again after: the farewell that follows the save is true after a crash.
-    flushDirectories(calls, files);
-    removeKeptFiles(calls, files);
-    flushDirectories(calls, files);
+    // A name that cannot be removed stays with its record, and the next run
+    // removes it.
+    LeftoverFault fault = finishRenamedSave(calls, record);
+    if (fault.code != kIoOk) files[fault.file].stopOn(fault.code, iostep::saveSyncDirectory);
 }
 
-void replaceByRename(FileCalls& calls, std::vector<StagedFile>& files) {
-    ReplacementLeftovers leftovers(calls, dataPaths(files), ::getpid());
+// What kind of save the directory lets be made once the record is down.
+enum class Way { rename, inPlace };
+
+Way prepareRename(FileCalls& calls, std::vector<StagedFile>& files, const SaveRecord& record, bool inPlace) {
+    writeRecord(calls, files, record);
+    flushDirectories(calls, files);
+    std::size_t failed = 0;
+    if (keepOldFiles(calls, files, failed)) return Way::rename;
+    int error = errno;
+    putBackRecordedSave(calls, record);
+    if (noLinksHere(error) && inPlace) return Way::inPlace;
+    files[failed].stopOn(ioErrorCode(error, IoAction::rename, files[failed].path), iostep::saveKeep);
+    return Way::rename;
+}
+
+void replaceByRename(FileCalls& calls, std::vector<StagedFile>& files, const SaveRecord& record) {
     try {
         writeTemporaries(calls, files);
+        flushDirectories(calls, files);
     } catch (...) {
         for (StagedFile& file : files) file.out = RawFile(calls);
-        leftovers.rollBack();
+        putBackRecordedSave(calls, record);
         throw;
     }
-    renameTemporaries(calls, files, leftovers);
+    renameTemporaries(calls, files, record);
 }
 
 // Every file is opened before any is changed, so that a refusal (too many
@@ -236,11 +277,18 @@ void replaceFiles(FileCalls& calls, std::span<const Replacement> targets) {
     const bool inPlace = all(mayWriteInPlace);
     // Where neither will do, the save goes the way of the renames, and stops
     // where a plain save would too: at the first file it cannot make.
-    if ((byRename || !inPlace) && (keepOldFiles(calls, files) || !inPlace)) {
-        replaceByRename(calls, files);
-    } else {
-        writeInPlace(calls, files);
+    if (!byRename && inPlace) return writeInPlace(calls, files);
+    refuseNamesTaken(calls, files);
+    const SaveRecord record = recordOf(files);
+    bool made = false;
+    try {
+        made = prepareRename(calls, files, record, inPlace) == Way::rename;
+    } catch (...) {
+        putBackRecordedSave(calls, record);
+        throw;
     }
+    if (!made) return writeInPlace(calls, files);
+    replaceByRename(calls, files, record);
 }
 
 }  // namespace zentilo

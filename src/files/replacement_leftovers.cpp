@@ -1,14 +1,13 @@
 #include "files/replacement_leftovers.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <map>
-#include <set>
 #include <utility>
 
 #include "files/interrupted_call.h"
@@ -17,19 +16,29 @@
 namespace zentilo {
 namespace {
 
-constexpr const char* kTemporarySuffix = ".tmp";
-constexpr const char* kKeptSuffix = ".old";
-// More than any file's way back takes (mark, restore, relink, unmark): a
-// state the rules do not know stops the finish instead of looping.
-constexpr int kMaxBackSteps = 8;
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::string_view kKeptSuffix = ".old";
+constexpr std::string_view kRecordSuffix = ".rec";
 
 std::string fileName(const std::string& path) { return path.substr(directoryPart(path).size()); }
 
-// The code of a call that failed; a name already gone is no failure.
+// The code of a call that failed.
 template <class Call>
 IoErrorCode callCode(FileCalls& calls, IoAction action, const std::string& path, Call&& call) {
     if (retryInterrupted(calls, call) == 0) return kIoOk;
     return ioErrorCode(errno, action, path);
+}
+
+IoErrorCode renameCall(FileCalls& calls, const std::string& from, const std::string& to) {
+    return callCode(calls, IoAction::rename, to, [&] { return calls.rename(from.c_str(), to.c_str()); });
+}
+
+// A name that could not be removed stays for the next run, which tries
+// again: the record that names it stays with it.
+bool removeOrKeep(FileCalls& calls, const std::string& path) {
+    if (retryInterrupted(calls, [&] { return calls.unlink(path.c_str()); }) == 0 || errno == ENOENT) return true;
+    calls.note("could not remove " + path + " (" + std::strerror(errno) + "); the next run tries again");
+    return false;
 }
 
 bool processRuns(pid_t pid) {
@@ -37,216 +46,234 @@ bool processRuns(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-// The process number in a leftover's name "<file>.<pid>.tmp" or ".old"; 0
-// when the name is not one of that file's.
-pid_t leftoverPid(const std::string& name, const std::string& file) {
-    if (name.size() <= file.size() + 5 || name.compare(0, file.size(), file) != 0 || name[file.size()] != '.') return 0;
-    std::string_view rest(name);
-    rest.remove_prefix(file.size() + 1);
-    if (!rest.ends_with(kTemporarySuffix) && !rest.ends_with(kKeptSuffix)) return 0;
-    rest.remove_suffix(4);
+// The process number in a name "<file>.<pid><suffix>"; 0 when the name is
+// not one of those.
+pid_t leftoverPid(std::string_view name, const std::string& file, std::string_view suffix) {
+    if (name.size() <= file.size() + 1 + suffix.size() || !name.starts_with(file) || name[file.size()] != '.' ||
+        !name.ends_with(suffix)) {
+        return 0;
+    }
+    std::string_view rest = name.substr(file.size() + 1, name.size() - file.size() - 1 - suffix.size());
     pid_t pid = 0;
     auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
     if (error != std::errc() || end != rest.data() + rest.size() || pid <= 0) return 0;
     return pid;
 }
 
-}  // namespace
-
-std::string temporaryPath(const std::string& path, pid_t pid) {
-    return path + "." + std::to_string(pid) + kTemporarySuffix;
-}
-std::string temporaryPath(const std::string& path) { return temporaryPath(path, ::getpid()); }
-std::string keptPath(const std::string& path, pid_t pid) { return path + "." + std::to_string(pid) + kKeptSuffix; }
-std::string keptPath(const std::string& path) { return keptPath(path, ::getpid()); }
-
-ReplacementLeftovers::ReplacementLeftovers(FileCalls& calls, std::vector<std::string> paths, pid_t pid)
-    : calls_(calls) {
-    for (std::string& path : paths) {
-        names_.push_back({path, temporaryPath(path, pid), keptPath(path, pid)});
-    }
+std::vector<std::string> recordedPaths(const SaveRecord& record) {
+    std::vector<std::string> paths;
+    for (const SaveRecord::Entry& entry : record.files) paths.push_back(entry.path);
+    return paths;
 }
 
-ReplacementLeftovers::Node ReplacementLeftovers::look(const std::string& path) {
-    struct stat info;
-    if (retryInterrupted(calls_, [&] { return calls_.lstat(path.c_str(), &info); }) != 0) return {};
-    return {true, S_ISREG(info.st_mode), info.st_dev, info.st_ino};
-}
-
-bool ReplacementLeftovers::any() {
-    return std::any_of(names_.begin(), names_.end(), [&](const Names& n) {
-        return look(n.temporary).exists || look(n.kept).exists;
-    });
-}
-
-bool ReplacementLeftovers::renamed(std::size_t i) {
-    Node file = look(names_[i].file);
-    Node kept = look(names_[i].kept);
-    return kept.exists ? file.exists && !(file == kept) : file.exists;
-}
-
-bool ReplacementLeftovers::goesForward() {
-    if (names_.empty() || look(names_[0].temporary).exists || !any()) return false;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        Node temporary = look(names_[i].temporary);
-        if (temporary.exists ? !temporary.regular : !renamed(i)) return false;
-    }
-    return true;
-}
-
-LeftoverFault ReplacementLeftovers::finish() {
-    // A put-back that was stopped left the first temporary as its mark.
-    if (!goesForward()) return goBack(!names_.empty() && look(names_[0].temporary).exists);
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        Node file = look(names_[i].file);
-        // A rename never replaces what is not a regular file.
-        if (file.exists && !file.regular) return {kAccessDenied, i};
-    }
-    LeftoverFault fault = finishForward();
-    if (fault.code != kIoOk) putBack();
-    return fault;
-}
-
-LeftoverFault ReplacementLeftovers::flushDirectories() {
-    std::vector<std::string> files;
-    for (const Names& names : names_) files.push_back(names.file);
-    DirectoryFlushFault fault = flushDirectoriesOf(calls_, files);
+LeftoverFault flushDirectories(FileCalls& calls, const SaveRecord& record) {
+    DirectoryFlushFault fault = flushDirectoriesOf(calls, recordedPaths(record));
     return {fault.code, fault.path};
 }
 
-IoErrorCode ReplacementLeftovers::removeKept(std::size_t i) {
-    const std::string& kept = names_[i].kept;
-    IoErrorCode code = callCode(calls_, IoAction::close, kept, [&] { return calls_.unlink(kept.c_str()); });
-    return code == kFileNotFound ? kIoOk : code;
+// The record goes last, once nothing it names is left, so that what is left
+// is always named by it.
+LeftoverFault dropRecord(FileCalls& calls, const SaveRecord& record, bool everythingGone) {
+    if (LeftoverFault fault = flushDirectories(calls, record); fault.code != kIoOk) return fault;
+    if (!everythingGone) return {};
+    if (!removeOrKeep(calls, recordPath(record.files.front().path, record.pid))) return {};
+    return flushDirectories(calls, record);
 }
 
-LeftoverFault ReplacementLeftovers::finishForward() {
-    FileCalls::CancelHold hold(calls_);
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        const Names& n = names_[i];
-        if (!look(n.temporary).exists) continue;
-        IoErrorCode code = callCode(calls_, IoAction::rename, n.file,
-                                    [&] { return calls_.rename(n.temporary.c_str(), n.file.c_str()); });
+bool goesForward(FileCalls& calls, const SaveRecord& record) {
+    return std::all_of(record.files.begin(), record.files.end(), [&](const SaveRecord::Entry& entry) {
+        return holdsContent(calls, temporaryPath(entry.path, record.pid), entry) ||
+               holdsContent(calls, entry.path, entry);
+    });
+}
+
+struct ForwardFault {
+    LeftoverFault fault;
+    bool inRename = false;  // the set may be part new: it goes back
+};
+
+ForwardFault finishForward(FileCalls& calls, const SaveRecord& record) {
+    FileCalls::CancelHold hold(calls);
+    for (std::size_t i = 0; i < record.files.size(); ++i) {
+        const SaveRecord::Entry& entry = record.files[i];
+        Node file = lookAt(calls, entry.path);
+        // A rename never replaces what is not a regular file.
+        if (file.exists && !file.regular) return {{kAccessDenied, i}, true};
+    }
+    for (std::size_t i = 0; i < record.files.size(); ++i) {
+        const SaveRecord::Entry& entry = record.files[i];
+        std::string temporary = temporaryPath(entry.path, record.pid);
+        if (!holdsContent(calls, temporary, entry)) continue;
+        if (IoErrorCode code = renameCall(calls, temporary, entry.path)) return {{code, i}, true};
+    }
+    return {finishRenamedSave(calls, record)};
+}
+
+// A temporary the record names that is shorter than its content is the
+// save's own, cut short by a kill; one as long that differs may be anyone's.
+bool ownTemporary(FileCalls& calls, const std::string& path, const SaveRecord::Entry& entry) {
+    Node node = lookAt(calls, path);
+    return node.regular && (static_cast<std::uint64_t>(node.size) < entry.size || holdsContent(calls, path, entry));
+}
+
+// ownNames: the save's own process goes back, and every name of its
+// process is its own.
+LeftoverFault goBack(FileCalls& calls, const SaveRecord& record, bool ownNames) {
+    FileCalls::CancelHold hold(calls);
+    // The temporaries go first: with one gone the set can no longer go
+    // forward, so a finish stopped from here on goes back too.
+    bool gone = true;
+    for (const SaveRecord::Entry& entry : record.files) {
+        std::string temporary = temporaryPath(entry.path, record.pid);
+        Node node = lookAt(calls, temporary);
+        if (node.regular && (ownNames || ownTemporary(calls, temporary, entry))) {
+            gone = removeOrKeep(calls, temporary) && gone;
+        } else if (node.exists) {
+            calls.note("left in place, it does not match its save record: " + temporary);
+            gone = false;
+        }
+    }
+    // A file holding its new content was renamed in: its old file back from
+    // its link, or none where there was none. (With its link gone too, a
+    // put-back had already given it back and the old bytes are the new.)
+    for (std::size_t i = record.files.size(); i-- > 0;) {
+        const SaveRecord::Entry& entry = record.files[i];
+        std::string kept = keptPath(entry.path, record.pid);
+        Node file = lookAt(calls, entry.path);
+        Node old = lookAt(calls, kept);
+        if (old.sameAs(file) || !holdsContent(calls, entry.path, entry)) continue;
+        IoErrorCode code = kIoOk;
+        if (old.regular) {
+            code = renameCall(calls, kept, entry.path);
+        } else if (!entry.hadOld && !old.exists) {
+            code = callCode(calls, IoAction::close, entry.path, [&] { return calls.unlink(entry.path.c_str()); });
+        }
         if (code != kIoOk) return {code, i};
     }
-    if (LeftoverFault fault = flushDirectories(); fault.code != kIoOk) return fault;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        if (IoErrorCode code = removeKept(i)) return {code, i};
-    }
-    return flushDirectories();
-}
-
-LeftoverFault ReplacementLeftovers::putBack() {
-    FileCalls::CancelHold hold(calls_);
-    const Names& first = names_[0];
-    if (!look(first.temporary).exists && renamed(0)) {
-        IoErrorCode code = callCode(calls_, IoAction::rename, first.temporary,
-                                    [&] { return calls_.link(first.file.c_str(), first.temporary.c_str()); });
-        if (code != kIoOk) return {code, 0};
-    }
-    return goBack(true);
-}
-
-// renamesMade: renames may have been made, so that a file may be a new one
-// to take out again. Then a file with neither a link nor a temporary is new
-// (it was renamed in where there was no file) and goes, and one that is no
-// longer the file its link names gets that file back. That holds where the
-// put-back has made the first temporary again as its mark, until that mark
-// goes, which is last; before any rename only the process's own names go.
-IoErrorCode ReplacementLeftovers::backStep(std::size_t i, bool renamesMade, bool& settled) {
-    const Names& n = names_[i];
-    Node file = look(n.file);
-    Node kept = look(n.kept);
-    Node temporary = look(n.temporary);
-    auto unlink = [&](const std::string& path) {
-        return callCode(calls_, IoAction::close, path, [&] { return calls_.unlink(path.c_str()); });
-    };
-    auto link = [&](const std::string& from, const std::string& to) {
-        return callCode(calls_, IoAction::rename, to, [&] { return calls_.link(from.c_str(), to.c_str()); });
-    };
-    settled = false;
-    // Nothing but a regular file was ever made under these names.
-    if (temporary.exists && !temporary.regular) return unlink(n.temporary);
-    if (kept.exists && !kept.regular) return unlink(n.kept);
-    // What is no regular file at the file's own name is none of the save's:
-    // it is never renamed over, and only the save's own names go.
-    if (file.exists && !file.regular) {
-        if (temporary.exists) return unlink(n.temporary);
-        settled = true;
-        return kIoOk;
-    }
-    if (temporary.exists) {
-        if (renamesMade && file == temporary) {
-            // The new file, marked: the old one back over it, or none.
-            if (kept.exists) {
-                return callCode(calls_, IoAction::rename, n.file,
-                                [&] { return calls_.rename(n.kept.c_str(), n.file.c_str()); });
-            }
-            return unlink(n.file);
-        }
-        // The old file back in place: its link again, so that it never
-        // looks new, then the temporary goes.
-        if (renamesMade && file.exists && !kept.exists) return link(n.file, n.kept);
-        return unlink(n.temporary);
-    }
-    if (renamesMade && kept.exists && !(file == kept)) {
-        if (!file.exists) return link(n.kept, n.file);
-        return link(n.file, n.temporary);  // renamed in: marked first
-    }
-    if (renamesMade && !kept.exists && file.exists) return link(n.file, n.temporary);
-    settled = true;
-    return kIoOk;
-}
-
-LeftoverFault ReplacementLeftovers::goBack(bool renamesMade) {
-    FileCalls::CancelHold hold(calls_);
-    // The first file last: its temporary is what tells the finish which
-    // way the set goes.
-    for (std::size_t k = names_.size(); k-- > 0;) {
-        bool settled = false;
-        for (int step = 0; !settled; ++step) {
-            if (step == kMaxBackSteps) return {kHardwareFailure, k};
-            if (IoErrorCode code = backStep(k, renamesMade, settled)) return {code, k};
+    if (LeftoverFault fault = flushDirectories(calls, record); fault.code != kIoOk) return fault;
+    for (const SaveRecord::Entry& entry : record.files) {
+        std::string kept = keptPath(entry.path, record.pid);
+        Node old = lookAt(calls, kept);
+        if (old.sameAs(lookAt(calls, entry.path)) || (ownNames && old.regular)) {
+            gone = removeOrKeep(calls, kept) && gone;  // a second name of the file itself
+        } else if (old.exists) {
+            calls.note("left in place, it is not the file its save record names: " + kept);
+            gone = false;
         }
     }
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        if (IoErrorCode code = removeKept(i)) return {code, i};
+    return dropRecord(calls, record, gone);
+}
+
+bool sameDirectory(const std::string& a, const std::string& b) {
+    auto trimmed = [](std::string path) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path;
+    };
+    return trimmed(a) == trimmed(b);
+}
+
+// The leftovers of one process: the names of its temporaries and links, and
+// its record when there is one.
+struct ProcessLeftovers {
+    std::vector<std::string> names;
+    std::string record;
+};
+
+void noteLeft(FileCalls& calls, const ProcessLeftovers& left, const std::string& why) {
+    for (const std::string& name : left.names) calls.note("left in place, " + why + ": " + name);
+    if (!left.record.empty()) calls.note("left in place, " + why + ": " + left.record);
+}
+
+}  // namespace
+
+std::string temporaryPath(const std::string& path, pid_t pid) {
+    return path + "." + std::to_string(pid) + std::string(kTemporarySuffix);
+}
+std::string temporaryPath(const std::string& path) { return temporaryPath(path, ::getpid()); }
+std::string keptPath(const std::string& path, pid_t pid) {
+    return path + "." + std::to_string(pid) + std::string(kKeptSuffix);
+}
+std::string keptPath(const std::string& path) { return keptPath(path, ::getpid()); }
+
+LeftoverFault finishRenamedSave(FileCalls& calls, const SaveRecord& record) {
+    FileCalls::CancelHold hold(calls);
+    if (LeftoverFault fault = flushDirectories(calls, record); fault.code != kIoOk) return fault;
+    bool gone = true;
+    for (const SaveRecord::Entry& entry : record.files) {
+        gone = removeOrKeep(calls, keptPath(entry.path, record.pid)) && gone;
+        std::string temporary = temporaryPath(entry.path, record.pid);
+        if (lookAt(calls, temporary).exists) {
+            calls.note("left in place, it does not match its save record: " + temporary);
+            gone = false;
+        }
     }
-    return flushDirectories();
+    return dropRecord(calls, record, gone);
+}
+
+LeftoverFault putBackRecordedSave(FileCalls& calls, const SaveRecord& record) {
+    return goBack(calls, record, true);
+}
+
+LeftoverFault finishRecordedSave(FileCalls& calls, const SaveRecord& record) {
+    if (record.files.empty()) return {};
+    if (!goesForward(calls, record)) return goBack(calls, record, false);
+    ForwardFault forward = finishForward(calls, record);
+    if (forward.inRename) goBack(calls, record, false);
+    return forward.fault;
 }
 
 LeftoverFault finishInterruptedReplacements(FileCalls& calls, DirectoryLock& lock,
-                                            const std::vector<std::string>& paths) {
+                                            const std::vector<std::string>& paths,
+                                            const std::string& lockedDirectory) {
+    if (paths.empty()) return {};
     std::vector<std::string> files;
     for (const std::string& path : paths) files.push_back(linkTarget(calls, path));
     std::map<std::string, std::vector<std::string>> listed;
-    std::set<pid_t> pids;
+    std::map<pid_t, ProcessLeftovers> found;
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string directory = directoryOf(files[i]);
-        auto found = listed.find(directory);
-        if (found == listed.end()) {
-            std::vector<std::string> names;
-            bool read = directory == "." && lock.listed() ? lock.names(names) : listDirectory(calls, directory, names);
+        auto names = listed.find(directory);
+        if (names == listed.end()) {
+            std::vector<std::string> read;
+            bool ok = sameDirectory(directory, lockedDirectory) && lock.listed() ? lock.names(read)
+                                                                               : listDirectory(calls, directory, read);
             // What may not be read cannot be looked over, as without a lock.
-            if (!read && errno != EACCES && errno != EPERM && errno != ENOENT) {
+            if (!ok && errno != EACCES && errno != EPERM && errno != ENOENT) {
                 return {ioErrorCode(errno, IoAction::read, directory), i};
             }
-            found = listed.emplace(directory, std::move(names)).first;
+            names = listed.emplace(directory, std::move(read)).first;
         }
-        for (const std::string& name : found->second) {
-            if (pid_t pid = leftoverPid(name, fileName(files[i]))) pids.insert(pid);
+        const std::string name = fileName(files[i]);
+        for (const std::string& entry : names->second) {
+            const std::string path = directoryPart(files[i]) + entry;
+            if (pid_t pid = leftoverPid(entry, name, kTemporarySuffix)) found[pid].names.push_back(path);
+            if (pid_t pid = leftoverPid(entry, name, kKeptSuffix)) found[pid].names.push_back(path);
+            if (pid_t pid = leftoverPid(entry, name, kRecordSuffix); pid != 0 && i == 0) found[pid].record = path;
         }
     }
     // Under the lock on the set's own directory no other program is saving
     // there: what it holds is left over, whatever now runs under that
     // number. Without the lock, or for a set whose links lead elsewhere, a
     // process that runs may be saving yet.
-    const bool allHere = std::all_of(files.begin(), files.end(),
-                                     [](const std::string& file) { return directoryOf(file) == "."; });
-    for (pid_t pid : pids) {
-        if ((!lock.locked() || !allHere) && processRuns(pid)) continue;
-        ReplacementLeftovers leftovers(calls, files, pid);
-        if (LeftoverFault fault = leftovers.finish(); fault.code != kIoOk) return fault;
+    const bool allHere = std::all_of(files.begin(), files.end(), [&](const std::string& file) {
+        return sameDirectory(directoryOf(file), lockedDirectory);
+    });
+    for (const auto& [pid, left] : found) {
+        if ((!lock.locked() || !allHere) && processRuns(pid)) {
+            noteLeft(calls, left, "process " + std::to_string(pid) + " may still be saving");
+            continue;
+        }
+        std::optional<SaveRecord> record;
+        if (!left.record.empty()) record = readRecordFile(calls, left.record);
+        if (record && record->pid == pid && recordedPaths(*record) == files) {
+            if (LeftoverFault fault = finishRecordedSave(calls, *record); fault.code != kIoOk) return fault;
+        } else if (!left.record.empty() && !record && left.names.empty()) {
+            // A record cut short before anything else was made: the save
+            // it began changed nothing.
+            removeOrKeep(calls, left.record);
+        } else {
+            noteLeft(calls, left, "no record of a save proves it");
+        }
     }
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -29,14 +30,40 @@ constexpr std::array<SaveFile, 3> kSaveFiles = {{
 
 void stopOn(IoErrorCode code, const SaveFile& file, std::uint16_t step) { stopOnIoError(code, {file.id, step}); }
 
+std::string pathIn(const std::string& directory, const char* name) {
+    if (directory == ".") return name;
+    return directory.ends_with('/') ? directory + name : directory + "/" + name;
+}
+
 // The save files' directory locked, and what an interrupted save left in it
 // finished, before the set is read or written.
-void lockAndRecover(FileCalls& calls, DirectoryLock& lock, std::uint16_t lockStep, std::uint16_t recoverStep) {
-    stopOnIoError(lock.take(".", DirectoryLock::Kind::exclusive), {iofile::saveDirectory, lockStep});
+void lockAndRecover(FileCalls& calls, DirectoryLock& lock, const std::string& directory, std::uint16_t lockStep,
+                    std::uint16_t recoverStep) {
+    stopOnIoError(lock.take(directory, DirectoryLock::Kind::exclusive), {iofile::saveDirectory, lockStep});
     std::vector<std::string> paths;
-    for (const SaveFile& file : kSaveFiles) paths.emplace_back(file.name);
-    LeftoverFault fault = finishInterruptedReplacements(calls, lock, paths);
+    for (const SaveFile& file : kSaveFiles) paths.push_back(pathIn(directory, file.name));
+    LeftoverFault fault = finishInterruptedReplacements(calls, lock, paths, directory);
     if (fault.code != kIoOk) stopOn(fault.code, kSaveFiles[fault.file], recoverStep);
+}
+
+// Every byte of the three files, when all three are there.
+std::optional<SaveBytes> readWholeFiles(const std::string& directory, FileCalls& calls) {
+    SaveBytes bytes;
+    for (std::size_t i = 0; i < kSaveFiles.size(); ++i) {
+        RawFile file(calls);
+        IoErrorCode code = file.open(pathIn(directory, kSaveFiles[i].name), O_RDONLY);
+        if (code == kFileNotFound) return std::nullopt;
+        stopOn(code, kSaveFiles[i], iostep::loadOpen);
+        char buffer[4096];
+        for (;;) {
+            ssize_t got = file.readSome(buffer, sizeof buffer);
+            if (got < 0) stopOn(ioErrorCode(errno, IoAction::read), kSaveFiles[i], iostep::loadRead);
+            if (got <= 0) break;
+            bytes[i].append(buffer, static_cast<std::size_t>(got));
+        }
+        stopOn(file.close(), kSaveFiles[i], iostep::loadClose);
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -54,21 +81,44 @@ std::string counterRecord(std::int16_t generation) {
     return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
 }
 
-void writeSaveSet(const Game& game, FileCalls& calls) {
-    const std::string records[] = {settingsRecord(game.settings), fieldRecord(game.liveField),
-                                   counterRecord(game.state.generation)};
+SaveBytes saveBytesOf(const Game& game) {
+    return {settingsRecord(game.settings), fieldRecord(game.liveField), counterRecord(game.state.generation)};
+}
+
+std::int16_t counterOf(const SaveBytes& bytes) {
+    const std::string& counter = bytes[2];
+    if (counter.size() < kCounterBytes) return 0;
+    return static_cast<std::int16_t>(static_cast<std::uint8_t>(counter[0]) | static_cast<std::uint8_t>(counter[1]) << 8);
+}
+
+void replaceSaveSetIn(const std::string& directory, const SaveBytes& bytes, FileCalls& calls,
+                      const std::function<void(const SaveBytes& old)>& keepOld) {
     Replacement files[3];
-    for (std::size_t i = 0; i < kSaveFiles.size(); ++i) files[i] = {kSaveFiles[i].name, kSaveFiles[i].id, records[i]};
+    for (std::size_t i = 0; i < kSaveFiles.size(); ++i) {
+        files[i] = {pathIn(directory, kSaveFiles[i].name), kSaveFiles[i].id, bytes[i]};
+    }
     // One save at a time in the directory, and no read while it runs.
     DirectoryLock lock(calls);
-    lockAndRecover(calls, lock, iostep::saveLock, iostep::saveRecover);
+    lockAndRecover(calls, lock, directory, iostep::saveLock, iostep::saveRecover);
+    if (keepOld) {
+        if (std::optional<SaveBytes> old = readWholeFiles(directory, calls)) keepOld(*old);
+    }
     replaceFiles(calls, files);
 }
+
+std::optional<SaveBytes> readSaveBytesIn(const std::string& directory, FileCalls& calls) {
+    DirectoryLock lock(calls);
+    lockAndRecover(calls, lock, directory, iostep::loadLock, iostep::loadRecover);
+    stopOnIoError(lock.share(), {iofile::saveDirectory, iostep::loadLock});
+    return readWholeFiles(directory, calls);
+}
+
+void writeSaveSet(const Game& game, FileCalls& calls) { replaceSaveSetIn(".", saveBytesOf(game), calls); }
 
 void readSaveSet(Game& game, FileCalls& calls) {
     // Other programs may read beside this one, but none saves meanwhile.
     DirectoryLock lock(calls);
-    lockAndRecover(calls, lock, iostep::loadLock, iostep::loadRecover);
+    lockAndRecover(calls, lock, ".", iostep::loadLock, iostep::loadRecover);
     stopOnIoError(lock.share(), {iofile::saveDirectory, iostep::loadLock});
     std::array<RawFile, 3> files = {RawFile(calls), RawFile(calls), RawFile(calls)};
     // Write access is asked for although only reading follows: a save file

@@ -140,19 +140,20 @@ TEST_P(e2eSaveKilled, ALaterLoadFindsTheOldGameOrTheNew) {
         term.reset();
         if (HasFailure()) return;
     }
-    // Killed once the first rename is made, the new set is finished; before
-    // it, the old one comes back.
+    // Killed once the record and the temporaries are written, the new set
+    // is finished; before that, the old one comes back.
     EXPECT_EQ(newGames, c.newSets);
     EXPECT_EQ(oldGames, c.count - c.newSets);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, e2eSaveKilled,
-    // fsync: the three temporaries, then the directory after the renames
-    // and after the links' removal.
-    ::testing::Values(KillCase{"link", 3, true, 0}, KillCase{"fchmod", 3, true, 0}, KillCase{"fsync", 5, true, 2},
-                      KillCase{"rename", 3, true, 2}, KillCase{"unlink", 3, true, 3},
-                      KillCase{"fsync", 5, false, 2}, KillCase{"rename", 3, false, 2}),
+    // fsync: the record and the directory, the three temporaries, then the
+    // directory before the renames, after them, after the links' removal
+    // and after the record's. unlink: the three links, then the record.
+    ::testing::Values(KillCase{"link", 3, true, 0}, KillCase{"fchmod", 3, true, 0}, KillCase{"fsync", 9, true, 7},
+                      KillCase{"rename", 3, true, 3}, KillCase{"unlink", 4, true, 4},
+                      KillCase{"fsync", 9, false, 7}, KillCase{"rename", 3, false, 3}),
     [](const auto& info) {
         return std::string(info.param.call) + (info.param.oldSet ? "OverAnOldSet" : "InAFirstSave");
     });

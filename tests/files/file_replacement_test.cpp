@@ -168,13 +168,29 @@ TEST(FileReplacement, OldFilesThatCannotBeKeptAsideAreWrittenInPlace) {
     EXPECT_EQ(Inodes(dir).of, before.of) << "the same files, written over";
 }
 
-TEST(FileReplacement, AKeptNameLeftByAnEarlierRunIsTakenOver) {
-    ScratchDir dir(ScratchDir::Enter::no);
-    writeOldSet(dir);
-    dir.writeFile("zensave.fld." + std::to_string(::getpid()) + ".old", "left over");
-    FakeFileCalls calls;
-    replaceFiles(calls, newSet(dir));
-    EXPECT_EQ(dir.contents(), kNewFiles);
+// A name with this process's number that an earlier process left is no
+// proof of anything: the save stops before making a thing rather than
+// count it its own, and it stays, noted.
+TEST(FileReplacement, ANameLeftByAnEarlierRunWithThisNumberIsNotTakenOver) {
+    for (const char* suffix : {".old", ".tmp"}) {
+        ScratchDir dir(ScratchDir::Enter::no);
+        writeOldSet(dir);
+        const std::string left = "zensave.fld." + std::to_string(::getpid()) + suffix;
+        dir.writeFile(left, "left over");
+        const auto before = dir.contents();
+        FakeFileCalls calls;
+        try {
+            replaceFiles(calls, newSet(dir));
+            ADD_FAILURE() << suffix << ": the save went on";
+        } catch (const IoFailure& failure) {
+            EXPECT_EQ(failure.code, kAccessDenied) << suffix;
+            EXPECT_EQ(failure.where.file, iofile::field) << suffix;
+        }
+        EXPECT_EQ(dir.contents(), before) << suffix;
+        const auto notes = calls.takeNotes();
+        ASSERT_EQ(notes.size(), 1u) << suffix;
+        EXPECT_NE(notes[0].find(left), std::string::npos) << notes[0];
+    }
 }
 
 // When even the putting back fails, the old file is not thrown away: the

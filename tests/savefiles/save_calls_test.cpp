@@ -59,9 +59,11 @@ protected:
     FakeFileCalls calls;
 };
 
-// Old files kept, temporaries made whole and flushed, renamed in, the
-// directory flushed, the old files' links removed, the directory flushed
-// again, and only then the farewell.
+// The record made and flushed with its directory, old files kept,
+// temporaries made whole and flushed, the directory flushed, renamed in, the
+// directory flushed, the old files' links removed, the directory flushed,
+// the record removed, the directory flushed again, and only then the
+// farewell.
 TEST_F(SaveCalls, TheDirectoryIsFlushedAfterTheRenamesAndAfterTheLinksGoBeforeTheFarewell) {
     writeOldFiles();
     std::vector<bool> farewellAtDirectoryFlush;
@@ -71,7 +73,7 @@ TEST_F(SaveCalls, TheDirectoryIsFlushedAfterTheRenamesAndAfterTheLinksGoBeforeTh
     runKeys({kEnter, kEsc, kEsc});
     ASSERT_TRUE(quitConfirmed);
     EXPECT_EQ(textAt(1, 2, 16), kFarewell);
-    EXPECT_EQ(farewellAtDirectoryFlush, (std::vector<bool>{false, false}));
+    EXPECT_EQ(farewellAtDirectoryFlush, (std::vector<bool>(5, false)));
 
     const std::string pid = std::to_string(::getpid());
     auto temporary = [&](const std::string& name) { return name + "." + pid + ".tmp"; };
@@ -81,6 +83,11 @@ TEST_F(SaveCalls, TheDirectoryIsFlushedAfterTheRenamesAndAfterTheLinksGoBeforeTh
         expected.push_back(std::string("open ") + name);
         expected.push_back(std::string("close ") + name);
     }
+    const std::string record = "zensave.cnf." + pid + ".rec";
+    const std::vector<std::string> directoryFlush = {"opendir .", "fsync .", "closedir ."};
+    auto flushDirectory = [&] { expected.insert(expected.end(), directoryFlush.begin(), directoryFlush.end()); };
+    for (const char* step : {"open ", "write ", "fsync ", "close "}) expected.push_back(step + record);
+    flushDirectory();
     for (const char* name : {"zensave.cnf", "zensave.fld", "zensave.gnr"}) {
         expected.push_back(std::string("link ") + name + " " + kept(name));
     }
@@ -91,12 +98,16 @@ TEST_F(SaveCalls, TheDirectoryIsFlushedAfterTheRenamesAndAfterTheLinksGoBeforeTh
     for (const char* step : {"write ", "fsync ", "close "}) {
         for (const char* name : {"zensave.cnf", "zensave.fld", "zensave.gnr"}) expected.push_back(step + temporary(name));
     }
+    flushDirectory();
     for (const char* name : {"zensave.cnf", "zensave.fld", "zensave.gnr"}) {
         expected.push_back("rename " + temporary(name) + " " + name);
     }
-    expected.insert(expected.end(), {"opendir .", "fsync .", "closedir ."});
+    flushDirectory();
     for (const char* name : {"zensave.cnf", "zensave.fld", "zensave.gnr"}) expected.push_back("unlink " + kept(name));
-    expected.insert(expected.end(), {"opendir .", "fsync .", "closedir .", "closedir ."});
+    flushDirectory();
+    expected.push_back("unlink " + record);
+    flushDirectory();
+    expected.push_back("closedir .");
     EXPECT_EQ(changes(), expected);
 }
 
@@ -120,7 +131,8 @@ const InterruptedCase kInterrupted[] = {
     {"ATemporarysMode", false, {Call::fchmod, "", EINTR, false, 1}},
     {"AWrite", false, {Call::write, "", EINTR, false, 2}},
     {"AFlush", false, {Call::fsync, "", EINTR, false, 3}},
-    {"TheDirectorysFlush", false, {Call::fsync, ".", EINTR, false, 1}, false},
+    {"TheDirectorysFlushBeforeTheRenames", false, {Call::fsync, ".", EINTR, false, 2}},
+    {"TheDirectorysFlushAfterTheRenames", false, {Call::fsync, ".", EINTR, false, 3}, false},
     {"ARename", false, {Call::rename, "", EINTR, false, 2}, false},
     {"ALinksRemoval", false, {Call::unlink, "", EINTR, false, 1}, false},
     {"TheDirectorysOpen", false, {Call::opendir, "", EINTR, false, 1}},

@@ -60,8 +60,11 @@ std::map<std::string, std::string> newSet() {
 // Runs the work in a child process, which is killed just before its file
 // call number killAt; true when the child was killed there, false when it
 // ran to its end first.
+pid_t lastChild = 0;
+
 bool killedAt(int killAt, const std::function<void(FileCalls&)>& work, const std::vector<Fault>& faults = {}) {
     pid_t child = fork();
+    lastChild = child;
     if (child == 0) {
         FakeFileCalls calls;
         calls.killBeforeCall = killAt;
@@ -222,8 +225,15 @@ TEST_P(SaveKillPoints, LeftoversOfARunningNumberAreFinishedUnderTheLockOnly) {
             ASSERT_TRUE(killedAt(killAt, save)) << "no kill point between the renames";
             between = !has("zensave.cnf.", ".tmp") && has("zensave.gnr.", ".tmp");
         }
-        // The same names under the number 1.
+        // The same names under the number 1, the record saying so too.
         for (const std::string& name : dir.names()) {
+            if (name.ends_with(".rec")) {
+                std::string text = dir.readFile(name);
+                const std::string process = "process " + std::to_string(lastChild);
+                ASSERT_NE(text.find(process), std::string::npos) << text;
+                text.replace(text.find(process), process.size(), "process 1");
+                dir.writeFile(name, text);
+            }
             auto first = name.find('.', std::string("zensave.").size());
             if (first == std::string::npos) continue;
             auto last = name.rfind('.');

@@ -111,6 +111,16 @@ int FakeFileCalls::ftruncate(int fd, off_t length) {
     return FileCalls::ftruncate(fd, length);
 }
 
+int FakeFileCalls::mkdir(const char* path, mode_t mode) {
+    if (failing(Call::mkdir, std::string("mkdir ") + path, {path})) return -1;
+    return FileCalls::mkdir(path, mode);
+}
+
+int FakeFileCalls::rmdir(const char* path) {
+    if (failing(Call::rmdir, std::string("rmdir ") + path, {path})) return -1;
+    return FileCalls::rmdir(path);
+}
+
 int FakeFileCalls::link(const char* from, const char* to) {
     if (failing(Call::link, std::string("link ") + from + " " + to, {to, from})) return -1;
     return FileCalls::link(from, to);

@@ -17,7 +17,7 @@ namespace zentilo::testing {
 
 enum class Call {
     open, read, write, fchmod, fsync, close, rename, unlink, ftruncate, link,
-    stat, lstat, fstat, readlink, access, flock, opendir, readdir, closedir
+    stat, lstat, fstat, readlink, access, flock, opendir, readdir, closedir, mkdir, rmdir
 };
 
 struct Fault {
@@ -66,6 +66,8 @@ public:
     int unlink(const char* path) override;
     int ftruncate(int fd, off_t length) override;
     int link(const char* from, const char* to) override;
+    int mkdir(const char* path, mode_t mode) override;
+    int rmdir(const char* path) override;
     int stat(const char* path, struct stat* info) override;
     int lstat(const char* path, struct stat* info) override;
     int fstat(int fd, struct stat* info) override;
