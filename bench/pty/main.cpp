@@ -13,6 +13,9 @@
 //              quit prompt wait for a key
 //   latency    arrow key in the menu to the first byte of the answer
 //   start      start-up to the last byte of the first screen
+//   optimal    bytes per generation against the optimal stream, in each
+//              colour mode, busy and every cell; both streams replayed in
+//              libvterm and checked against every frame
 //   loop       the loop command on the busy sequence with delay 0, read as
 //              fast as it writes; peak memory afterwards
 //   callgrind  instructions per generation of the loop (runs valgrind)
@@ -33,6 +36,7 @@
 #include "colour_figures.h"
 #include "callgrind_figures.h"
 #include "program_figures.h"
+#include "yardstick_figures.h"
 
 namespace {
 
@@ -105,6 +109,21 @@ void printColours(const Options& options) {
     for (const EntryBytes& b : measureEntries(200)) {
         std::printf("  %-14s %-12s %-10s program %6.0f B\n", b.entry, colourModeName(b.mode),
                     std::string(sequenceName(b.sequence)).c_str(), b.program);
+    }
+}
+
+void printOptimal(const Options&) {
+    constexpr int kGenerations = 150;
+    std::printf("Bytes per generation against the optimal stream (in-process, xterm-256color with REP; %d "
+                "generations)\n", kGenerations);
+    std::printf("  %-11s %-6s %9s %9s %6s  replayed in libvterm\n", "mode", "frames", "program", "optimal", "ratio");
+    for (const YardstickFigure& f : measureAgainstOptimal(kGenerations)) {
+        const bool busy = f.sequence == FieldSequence::busy;
+        std::string check = f.programFault.empty() && f.optimalFault.empty()
+                                ? "every frame as the screen"
+                                : "FAULT: program " + f.programFault + "; optimal " + f.optimalFault;
+        std::printf("  %-11s %-6s %7.0f B %7.0f B %6.3f  %s\n", colourModeName(f.mode), busy ? "busy" : "every",
+                    f.program, f.optimal, f.program / f.optimal, check.c_str());
     }
 }
 
@@ -188,17 +207,17 @@ int main(int argc, char** argv) {
     }
     const std::map<std::string, std::function<void(const Options&)>> commands = {
         {"bytes", printBytes}, {"colours", printColours}, {"help", printHelp},   {"idle", printIdle},         {"latency", printLatency},
-        {"start", printStart}, {"loop", printLoop},   {"callgrind", printCallgrind},
+        {"start", printStart}, {"loop", printLoop},   {"callgrind", printCallgrind}, {"optimal", printOptimal},
     };
     try {
         if (command == "all") {
-            for (const char* name : {"bytes", "colours", "help", "idle", "latency", "start", "loop"}) commands.at(name)(options);
+            for (const char* name : {"bytes", "colours", "optimal", "help", "idle", "latency", "start", "loop"}) commands.at(name)(options);
             return 0;
         }
         auto found = commands.find(command);
         if (found == commands.end()) {
             std::fprintf(stderr, "usage: %s [--binary PATH] [--seconds S] [--samples N] "
-                                 "bytes|colours|help|idle|latency|start|loop|callgrind|all\n", argv[0]);
+                                 "bytes|colours|optimal|help|idle|latency|start|loop|callgrind|all\n", argv[0]);
             return 2;
         }
         found->second(options);
