@@ -70,19 +70,179 @@ void Painter::scroll(int lines, const Cell& blank) {
 }
 
 void Painter::paint(const ScreenModel& model) {
-    for (int row = 1; row <= options_.rows; ++row) {
-        const Cell* wanted = &model.at(1, row);
-        if (style_.monochrome()) {
-            for (int column = 0; column < kScreenColumns; ++column) lookRow_[column] = monochromeLook(wanted[column]);
-            wanted = lookRow_.data();
-        }
-        paintRow(wanted, row);
+    const Cell* screen = &model.at(1, 1);
+    if (style_.monochrome()) {
+        for (int at = 0; at < kScreenColumns * kScreenRows; ++at) lookScreen_[at] = monochromeLook(screen[at]);
+        screen = lookScreen_.data();
     }
+    paintChanges(screen);
     // The cursor as near to the screen's as the window allows.
     moveTo(std::min(model.cursorColumn(), options_.columns), std::min(model.cursorRow(), options_.rows));
     // Whatever writes next (the program's last words, the shell) writes in
     // the normal set.
     setLineDrawing(false);
+}
+
+// The changed cells are sent row by row (each row in order or one colour at
+// a time), or one colour at a time over the whole screen, each colour in one
+// sweep: whichever is shorter. A generation changes cells of a few colours
+// all over the field, and a sweep per colour sets each colour once instead
+// of once or more on every row.
+void Painter::paintChanges(const Cell* screen) {
+    int firstRow = 0;
+    for (int row = options_.rows; row >= 1; --row) {
+        if (gatherRow(screen + cellIndex(1, row), row)) firstRow = row;
+    }
+    if (firstRow == 0) return;
+    std::string* output = out_;
+    const TerminalPicture start = picture_;
+    const std::array<ColumnSet, kScreenRows> changes = rowChanges_;
+    std::string& byRows = trials_[2];
+    byRows.clear();
+    out_ = &byRows;
+    const int changesBefore = penChanges_;
+    for (int row = firstRow; row <= options_.rows; ++row) {
+        if (rowChanges_[row - 1].next(1) > options_.columns) continue;
+        pending_ = rowChanges_[row - 1];
+        paintRow(screen + cellIndex(1, row), row);
+    }
+    out_ = output;
+    if (penChanges_ - changesBefore <= 1) {
+        // One colour or none: sweeps by colour would be the same.
+        *out_ += byRows;
+        return;
+    }
+    const TerminalPicture afterRows = picture_;
+    picture_ = start;
+    rowChanges_ = changes;
+    std::string& byColour = trials_[3];
+    byColour.clear();
+    out_ = &byColour;
+    bool done = false;
+    const SweepOrder order = sweepOrder(screen, firstRow);
+    for (int i = 0; i < order.count && byColour.size() < byRows.size(); ++i) sweep(screen, firstRow, order.pens[i]);
+    while (byColour.size() < byRows.size()) {
+        std::optional<Cell> pen = nextSweepPen(screen, firstRow);
+        if (!pen) {
+            done = true;
+            break;
+        }
+        sweep(screen, firstRow, *pen);
+    }
+    out_ = output;
+    if (done && byColour.size() < byRows.size()) {
+        *out_ += byColour;
+    } else {
+        picture_ = afterRows;
+        *out_ += byRows;
+    }
+}
+
+void Painter::sweep(const Cell* screen, int firstRow, const Cell& pen) {
+    for (int row = firstRow; row <= options_.rows; ++row) {
+        ColumnSet& rowSet = rowChanges_[row - 1];
+        if (rowSet.next(1) > options_.columns) continue;
+        pending_ = rowSet;
+        paintPass(screen + cellIndex(1, row), row, &pen);
+        rowSet = pending_;
+    }
+}
+
+// The order of the sweeps: the colours of the changed cells that show their
+// text colour, the commonest first (the blanks on its background go with
+// it), the colours in force first of all; a colour on another background
+// goes right after one of the same text colour, where only the background
+// then changes (the counter, white on black, after the field's white).
+Painter::SweepOrder Painter::sweepOrder(const Cell* screen, int firstRow) const {
+    SweepOrder order;
+    int counts[SweepOrder::kMost] = {};
+    for (int row = firstRow; row <= options_.rows; ++row) {
+        const ColumnSet& rowSet = rowChanges_[row - 1];
+        const Cell* wanted = screen + cellIndex(1, row);
+        for (int column = rowSet.next(1); column <= options_.columns; column = rowSet.next(column + 1)) {
+            const Cell& cell = wanted[column - 1];
+            if (looksBlank(cell) || cell.ch == kNoBreakSpace) continue;
+            const Cell pen = penFor(cell, true, cell);
+            int at = 0;
+            while (at < order.count && !(order.pens[at] == pen)) ++at;
+            if (at == order.count) {
+                if (order.count == SweepOrder::kMost) continue;  // left to the sweeps after these
+                order.pens[order.count++] = pen;
+            }
+            ++counts[at];
+        }
+    }
+    // Commonest first; insertion sort, a handful of colours.
+    int rank[SweepOrder::kMost];
+    for (int i = 0; i < order.count; ++i) rank[i] = i;
+    for (int i = 1; i < order.count; ++i) {
+        for (int j = i; j > 0 && counts[rank[j]] > counts[rank[j - 1]]; --j) std::swap(rank[j], rank[j - 1]);
+    }
+    Cell sorted[SweepOrder::kMost];
+    for (int i = 0; i < order.count; ++i) sorted[i] = order.pens[rank[i]];
+    auto moveTo = [&](int from, int to) {
+        const Cell moved = sorted[from];
+        if (from < to) {
+            for (int i = from; i < to; ++i) sorted[i] = sorted[i + 1];
+        } else {
+            for (int i = from; i > to; --i) sorted[i] = sorted[i - 1];
+        }
+        sorted[to] = moved;
+    };
+    if (order.count > 0) {
+        const std::uint8_t main = sorted[0].background;
+        for (int i = 0; i < order.count; ++i) {
+            if (picture_.penKnown && sorted[i] == picture_.pen && sorted[i].background != main) moveTo(i, 0);
+        }
+        for (int i = 0; i < order.count; ++i) {
+            if (sorted[i].background == main) continue;
+            for (int j = 0; j < order.count; ++j) {
+                if (sorted[j].background == main && sorted[j].text == sorted[i].text && sorted[j].blink == sorted[i].blink) {
+                    moveTo(i, j < i ? j + 1 : j);
+                    break;
+                }
+            }
+        }
+    }
+    std::copy(sorted, sorted + order.count, order.pens);
+    return order;
+}
+
+// Notes the row's cells that look different from what the terminal shows;
+// true when there are any.
+bool Painter::gatherRow(const Cell* wanted, int row) {
+    ColumnSet& changes = rowChanges_[row - 1];
+    changes = ColumnSet{};
+    const Cell* shown = &picture_.cells[cellIndex(1, row)];
+    if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return false;
+    for (int column = 1; column <= options_.columns; ++column) {
+        if (!sameLook(shown[column - 1], wanted[column - 1])) changes.add(column);
+    }
+    return changes.next(1) <= options_.columns;
+}
+
+// The colours of the next sweep over the screen: those in force while a
+// changed cell still takes them, else those of the changed cell that the
+// shortest colour change reaches (the first such in reading order); none
+// when no cell is left to change.
+std::optional<Cell> Painter::nextSweepPen(const Cell* screen, int firstRow) const {
+    std::optional<Cell> best;
+    int bestLength = 0;
+    for (int row = firstRow; row <= options_.rows; ++row) {
+        const ColumnSet& rowSet = rowChanges_[row - 1];
+        const Cell* wanted = screen + cellIndex(1, row);
+        for (int column = rowSet.next(1); column <= options_.columns; column = rowSet.next(column + 1)) {
+            const Cell& cell = wanted[column - 1];
+            if (picture_.penKnown && takesPen(cell, picture_.pen)) return picture_.pen;
+            const Cell pen = penFor(cell, picture_.penKnown, picture_.pen);
+            const int length = penChangeLength(picture_.penKnown, picture_.pen, pen);
+            if (!best || length < bestLength) {
+                best = pen;
+                bestLength = length;
+            }
+        }
+    }
+    return best;
 }
 
 // When cells match by their look: those whose text colour does not show,
@@ -147,16 +307,10 @@ int Painter::glyphLength(const Cell& cell) const {
     return looksBlank(cell) ? 1 : style_.glyphs.glyphs[cell.ch].length;
 }
 
-// A row is written left to right, or one colour at a time when the colour
-// changes saved pay for the extra moves: whichever is shorter.
+// A row's changed cells (pending_) are written left to right, or one colour
+// at a time when the colour changes saved pay for the extra moves: whichever
+// is shorter.
 void Painter::paintRow(const Cell* wanted, int row) {
-    const Cell* shown = &picture_.cells[cellIndex(1, row)];
-    if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return;
-    pending_ = ColumnSet{};
-    for (int column = 1; column <= options_.columns; ++column) {
-        if (!sameLook(shown[column - 1], wanted[column - 1])) pending_.add(column);
-    }
-    if (nextChange(1) > options_.columns) return;
     std::string* output = out_;
     const RowState start = saveRow(row);
     std::string& inOrder = trials_[0];

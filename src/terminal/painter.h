@@ -93,6 +93,17 @@ private:
     int glyphLength(const Cell& cell) const;
     int nextChange(int column) const { return pending_.next(column); }
 
+    // The colours to sweep the screen with, in order.
+    struct SweepOrder {
+        static constexpr int kMost = 16;
+        Cell pens[kMost];
+        int count = 0;
+    };
+    void paintChanges(const Cell* screen);
+    SweepOrder sweepOrder(const Cell* screen, int firstRow) const;
+    void sweep(const Cell* screen, int firstRow, const Cell& pen);
+    bool gatherRow(const Cell* wanted, int row);
+    std::optional<Cell> nextSweepPen(const Cell* screen, int firstRow) const;
     void paintRow(const Cell* wanted, int row);
     void paintPass(const Cell* wanted, int row, const Cell* pass);
     std::optional<Cell> nextPassPen(const Cell* wanted) const;
@@ -113,10 +124,12 @@ private:
 
     TerminalPicture& picture_;
     std::string* out_;  // where the bytes go: the output, or a trial of one way
-    std::string trials_[2];  // a row written in order, and by colour
+    // A row written in order and by colour; the screen by rows and by colour.
+    std::string trials_[4];
     int penChanges_ = 0;
     ColumnSet pending_;  // the columns of the row being painted still to send
-    std::array<Cell, kScreenColumns> lookRow_;  // a row as a monochrome terminal shows it
+    std::array<ColumnSet, kScreenRows> rowChanges_;  // every row's columns still to send
+    std::array<Cell, kScreenColumns * kScreenRows> lookScreen_;  // the screen as a monochrome terminal shows it
     PainterOptions options_;
     const OutputStyle& style_;
 };
