@@ -94,47 +94,52 @@ void Painter::paintChanges(const Cell* screen) {
         if (gatherRow(screen + cellIndex(1, row), row)) firstRow = row;
     }
     if (firstRow == 0) return;
+    const SweepOrder order = sweepOrder(screen, firstRow);
+    if (order.count <= 1) {
+        // One colour: the sweep is the rows in order.
+        paintByRows(screen, firstRow);
+        return;
+    }
     std::string* output = out_;
+    // Colours mixed on many rows (a generation of the field): the sweeps are
+    // shorter, and row by row is not tried, which would cost as much time
+    // again.
+    constexpr int kMixedRowsForSweeps = 4;
+    const bool tryRows = order.mixedRows < kMixedRowsForSweeps;
     const TerminalPicture start = picture_;
     const std::array<ColumnSet, kScreenRows> changes = rowChanges_;
+    std::string& byColour = trials_[3];
+    byColour.clear();
+    out_ = &byColour;
+    for (int i = 0; i < order.count; ++i) sweep(screen, firstRow, order.pens[i]);
+    // The blanks on a background no colour of the order has.
+    while (std::optional<Cell> pen = nextSweepPen(screen, firstRow)) sweep(screen, firstRow, *pen);
+    out_ = output;
+    if (!tryRows) {
+        *out_ += byColour;
+        return;
+    }
+    const TerminalPicture afterSweeps = picture_;
+    picture_ = start;
+    rowChanges_ = changes;
     std::string& byRows = trials_[2];
     byRows.clear();
     out_ = &byRows;
-    const int changesBefore = penChanges_;
+    paintByRows(screen, firstRow);
+    out_ = output;
+    if (byColour.size() < byRows.size()) {
+        picture_ = afterSweeps;
+        *out_ += byColour;
+    } else {
+        *out_ += byRows;
+    }
+}
+
+void Painter::paintByRows(const Cell* screen, int firstRow) {
     for (int row = firstRow; row <= options_.rows; ++row) {
         if (rowChanges_[row - 1].next(1) > options_.columns) continue;
         pending_ = rowChanges_[row - 1];
         paintRow(screen + cellIndex(1, row), row);
-    }
-    out_ = output;
-    if (penChanges_ - changesBefore <= 1) {
-        // One colour or none: sweeps by colour would be the same.
-        *out_ += byRows;
-        return;
-    }
-    const TerminalPicture afterRows = picture_;
-    picture_ = start;
-    rowChanges_ = changes;
-    std::string& byColour = trials_[3];
-    byColour.clear();
-    out_ = &byColour;
-    bool done = false;
-    const SweepOrder order = sweepOrder(screen, firstRow);
-    for (int i = 0; i < order.count && byColour.size() < byRows.size(); ++i) sweep(screen, firstRow, order.pens[i]);
-    while (byColour.size() < byRows.size()) {
-        std::optional<Cell> pen = nextSweepPen(screen, firstRow);
-        if (!pen) {
-            done = true;
-            break;
-        }
-        sweep(screen, firstRow, *pen);
-    }
-    out_ = output;
-    if (done && byColour.size() < byRows.size()) {
-        *out_ += byColour;
-    } else {
-        picture_ = afterRows;
-        *out_ += byRows;
     }
 }
 
@@ -159,10 +164,18 @@ Painter::SweepOrder Painter::sweepOrder(const Cell* screen, int firstRow) const 
     for (int row = firstRow; row <= options_.rows; ++row) {
         const ColumnSet& rowSet = rowChanges_[row - 1];
         const Cell* wanted = screen + cellIndex(1, row);
+        std::optional<Cell> rowPen;
+        bool rowMixed = false;
         for (int column = rowSet.next(1); column <= options_.columns; column = rowSet.next(column + 1)) {
             const Cell& cell = wanted[column - 1];
             if (looksBlank(cell) || cell.ch == kNoBreakSpace) continue;
             const Cell pen = penFor(cell, true, cell);
+            if (!rowPen) {
+                rowPen = pen;
+            } else if (!rowMixed && !(*rowPen == pen)) {
+                rowMixed = true;
+                ++order.mixedRows;
+            }
             int at = 0;
             while (at < order.count && !(order.pens[at] == pen)) ++at;
             if (at == order.count) {
@@ -216,7 +229,11 @@ bool Painter::gatherRow(const Cell* wanted, int row) {
     const Cell* shown = &picture_.cells[cellIndex(1, row)];
     if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return false;
     for (int column = 1; column <= options_.columns; ++column) {
-        if (!sameLook(shown[column - 1], wanted[column - 1])) changes.add(column);
+        // Most cells are the same to the byte: one word compared.
+        std::uint32_t was, want;
+        std::memcpy(&was, &shown[column - 1], sizeof was);
+        std::memcpy(&want, &wanted[column - 1], sizeof want);
+        if (was != want && !sameLook(shown[column - 1], wanted[column - 1])) changes.add(column);
     }
     return changes.next(1) <= options_.columns;
 }

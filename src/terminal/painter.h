@@ -98,10 +98,12 @@ private:
         static constexpr int kMost = 16;
         Cell pens[kMost];
         int count = 0;
+        int mixedRows = 0;  // rows whose changed cells show more than one colour
     };
     void paintChanges(const Cell* screen);
     SweepOrder sweepOrder(const Cell* screen, int firstRow) const;
     void sweep(const Cell* screen, int firstRow, const Cell& pen);
+    void paintByRows(const Cell* screen, int firstRow);
     bool gatherRow(const Cell* wanted, int row);
     std::optional<Cell> nextSweepPen(const Cell* screen, int firstRow) const;
     void paintRow(const Cell* wanted, int row);
