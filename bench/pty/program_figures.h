@@ -40,6 +40,17 @@ struct LoopFigure {
 // own load command, from save files written into workDir.
 LoopFigure measureLoop(const std::string& binary, const std::string& workDir, double seconds);
 
+// The loop command at delay 0 seen through a link that buffers 2 MB and
+// carries 1 MB a second (an ssh connection's buffers and bandwidth): from
+// the stopping key, typed after the loop ran for loopSeconds, to the menu's
+// "Valikko" arriving on the far side.
+struct StopLag {
+    bool reached = false;
+    double milliseconds = 0;
+    std::size_t bytesBehind = 0;  // held in the link when the key went
+};
+StopLag measureStopLag(const std::string& binary, const std::string& workDir, double loopSeconds);
+
 // The help viewer's turns as the terminal receives them: the bytes of the
 // first page, then of each turn.
 std::vector<std::size_t> measureHelpInPty(const std::string& binary, const std::string& helpDir, int turns,

@@ -44,6 +44,17 @@ VtermReplay::~VtermReplay() { vterm_free(vt_); }
 
 void VtermReplay::feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
+std::string VtermReplay::textAt(int column, int row, int length) const {
+    std::string text;
+    for (int at = column; at < column + length; ++at) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, at - 1}, &cell);
+        const std::uint32_t ch = cell.chars[0] == 0 ? ' ' : cell.chars[0];
+        text.push_back(ch < 128 ? static_cast<char>(ch) : '?');
+    }
+    return text;
+}
+
 std::string VtermReplay::differenceFrom(const ScreenModel& model, ColourMode mode) const {
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int column = 1; column <= kScreenColumns; ++column) {

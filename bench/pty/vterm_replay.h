@@ -27,6 +27,10 @@ public:
     // shows only its background, in any text colour.
     std::string differenceFrom(const ScreenModel& model, ColourMode mode) const;
 
+    // The cells from (column, row) on, their characters below 128 as they
+    // are and any other as '?'.
+    std::string textAt(int column, int row, int length) const;
+
 private:
     VTerm* vt_;
     VTermScreen* screen_;

@@ -407,8 +407,8 @@ TEST_F(e2eTerminalsCLocale, TheFirstScreenAHostileHelpPageAndNoByteOutsideAscii)
 
 // The cursor: the PC's blinking underline while the program runs, and on
 // each way out exactly the cursor the terminal said it had when asked at
-// start (here a steady underline, style 4), or where it does not answer,
-// xterm-256color's Se (a steady block).
+// start (here a steady underline, style 4); where it does not answer, no
+// shape sequence at all, so the player's own shape stays.
 struct WayOut {
     const char* name;
     std::function<void(PtyTerminal&)> leave;
@@ -451,15 +451,13 @@ TEST_P(e2eTerminalsCursor, IsAnUnderlineWhileRunningAndThePlayersOwnAfter) {
     EXPECT_FALSE(term->props().cursorBlink);
 }
 
-TEST_P(e2eTerminalsCursor, IsTheEntrysOwnAfterWhereTheTerminalDoesNotSay) {
+TEST_P(e2eTerminalsCursor, IsNeverSetWhereTheTerminalDoesNotSay) {
     PtyOptions options = zentilo();
     options.answerQueries = false;
     ASSERT_TRUE(startAtMenuWith(options));
-    EXPECT_EQ(term->props().cursorShape, kUnderlineCursor);
     leaveAndCheckStatus();
-    EXPECT_EQ(lastShapeSent(), "\x1b[2 q");
+    EXPECT_EQ(lastShapeSent(), "") << ::testing::PrintToString(term->output());
     EXPECT_EQ(term->props().cursorShape, kBlockCursor) << ::testing::PrintToString(term->props().log);
-    EXPECT_FALSE(term->props().cursorBlink);
 }
 
 INSTANTIATE_TEST_SUITE_P(
