@@ -72,7 +72,7 @@ void Painter::scroll(int lines, const Cell& blank) {
 void Painter::paint(const ScreenModel& model) {
     const Cell* screen = &model.at(1, 1);
     if (style_.monochrome()) {
-        for (int at = 0; at < kScreenColumns * kScreenRows; ++at) lookScreen_[at] = monochromeLook(screen[at]);
+        monochromeScreen(model, lookScreen_.data());
         screen = lookScreen_.data();
     }
     paintChanges(screen);
@@ -292,7 +292,7 @@ Cell Painter::penFor(const Cell& cell, bool known, const Cell& pen) const {
 // looks count, its background with the text colour in force. A monochrome
 // terminal erases in normal video, never in reverse.
 Cell Painter::erasePen(const Cell& blank) const {
-    if (style_.monochrome()) return monochromeLook(Cell{});
+    if (style_.monochrome()) return monochromeLook(Cell{}, false);
     Cell pen = blank;
     pen.ch = ' ';
     pen.blink = false;

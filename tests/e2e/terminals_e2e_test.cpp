@@ -537,12 +537,13 @@ std::string firstColourSent(const std::string& out) {
 class e2eTerminalsMonochrome : public e2eTerminals, public ::testing::WithParamInterface<const char*> {
 protected:
     bool reversedAt(int column, int row) const { return term->cell(column, row).reverse; }
-    // The menu waits for a key with the one item in reverse video.
+    // The menu waits for a key with the one item's text in reverse video
+    // (its first letter stands after a blank, which is never reversed).
     [[nodiscard]] bool waitForReversedItem(int item) {
         auto ready = [&] {
             if (!waitingAtMenu()) return false;
             for (int other = 1; other <= 11; ++other) {
-                if (reversedAt(kMenuColumn, menuItemRow(other)) != (other == item)) return false;
+                if (reversedAt(kMenuColumn + 1, menuItemRow(other)) != (other == item)) return false;
             }
             return true;
         };
