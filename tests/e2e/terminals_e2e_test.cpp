@@ -674,6 +674,9 @@ TEST_F(e2eTerminals, An80x24WindowThatDoesNotGrowIsRefusedAfterTheShortWait) {
             << c.name << ": " << term->output();
         EXPECT_TRUE(term->resizesDone().empty()) << c.name;
         EXPECT_EQ(term->output().find("\x1b[8;25;80t") != std::string::npos, !c.inTmux) << c.name;
+        // Where the window was asked and did not grow, what to change in xterm.
+        EXPECT_EQ(term->output().find("XTerm*allowWindowOps: true") != std::string::npos, !c.inTmux)
+            << c.name << ": " << term->output();
         // The wait is 300 ms; the rest is the program's end.
         EXPECT_LT(took.count(), 500) << c.name;
     }
