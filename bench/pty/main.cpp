@@ -179,8 +179,8 @@ void printStart(const Options& options) {
 void printLoop(const Options& options) {
     TempDir dir;
     LoopFigure f = measureLoop(options.binary, dir.path(), options.seconds);
-    std::printf("Loop, busy sequence, delay 0, %.0f s: %.0f generations/s, %.0f B/generation, program CPU %.0f %%\n",
-                options.seconds, f.generationsPerSecond, f.bytesPerGeneration, f.cpuPercent);
+    std::printf("Loop, busy sequence, delay 0, %.0f s: %.1f frames/s, %.0f B/frame, program CPU %.0f %%\n",
+                options.seconds, f.framesPerSecond, f.bytesPerFrame, f.cpuPercent);
     std::printf("Peak memory after the loop: VmHWM %ld KiB, ru_maxrss %ld KiB\n", f.peakResidentKb, f.maxResidentKb);
 }
 

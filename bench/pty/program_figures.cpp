@@ -153,10 +153,10 @@ LoopFigure measureLoop(const std::string& binary, const std::string& workDir, do
     auto start = Clock::now();
     child.drainFor(static_cast<int>(period * 1000));
     double elapsed = seconds(Clock::now() - start);
-    // One write per generation: the renderer's output for it.
-    double generations = static_cast<double>(child.writeCalls() - writesBefore);
-    figure.generationsPerSecond = generations / elapsed;
-    figure.bytesPerGeneration = static_cast<double>(child.totalRead() - bytesBefore) / generations;
+    // One write per frame.
+    double frames = static_cast<double>(child.writeCalls() - writesBefore);
+    figure.framesPerSecond = frames / elapsed;
+    figure.bytesPerFrame = static_cast<double>(child.totalRead() - bytesBefore) / frames;
     figure.cpuPercent = 100.0 * static_cast<double>(child.cpuNanoseconds() - cpuBefore) / 1e9 / elapsed;
     child.send(" ");
     child.readUntilQuiet(200);
