@@ -228,14 +228,17 @@ bool Painter::gatherRow(const Cell* wanted, int row) {
     changes = ColumnSet{};
     const Cell* shown = &picture_.cells[cellIndex(1, row)];
     if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return false;
+    // Most cells are the same to the byte: one word compared each.
+    std::uint32_t was[kScreenColumns], want[kScreenColumns];
+    std::memcpy(was, shown, sizeof was);
+    std::memcpy(want, wanted, sizeof want);
+    bool any = false;
     for (int column = 1; column <= options_.columns; ++column) {
-        // Most cells are the same to the byte: one word compared.
-        std::uint32_t was, want;
-        std::memcpy(&was, &shown[column - 1], sizeof was);
-        std::memcpy(&want, &wanted[column - 1], sizeof want);
-        if (was != want && !sameLook(shown[column - 1], wanted[column - 1])) changes.add(column);
+        if (was[column - 1] == want[column - 1] || sameLook(shown[column - 1], wanted[column - 1])) continue;
+        changes.add(column);
+        any = true;
     }
-    return changes.next(1) <= options_.columns;
+    return any;
 }
 
 // The colours of the next sweep over the screen: those in force while a
@@ -400,7 +403,8 @@ std::optional<Cell> Painter::nextPassPen(const Cell* wanted) const {
 // The cell can be written in these colours.
 bool Painter::takesPen(const Cell& cell, const Cell& pen) const {
     if (cell.blink != pen.blink || cell.background != pen.background) return false;
-    return pen.text == penFor(cell, true, pen).text;
+    // As penFor gives it: a cell that shows no text colour takes the pen's.
+    return cell.text == pen.text || (options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace));
 }
 
 Painter::RowState Painter::saveRow(int row) const {
@@ -455,8 +459,12 @@ bool Painter::eraseRun(const Cell* wanted, int row, int& column) {
     }
     for (int c = column; c <= erasedTo; ++c) {
         Cell& erased = picture_.cells[cellIndex(c, row)];
-        erased = erasedCell(pen);
-        erased.ch = wanted[c - 1].ch;  // 0 and 32 both show as a blank
+        if (options_.matchByLook) {
+            erased = wanted[c - 1];  // a blank on its background, as the screen has it
+        } else {
+            erased = erasedCell(pen);
+            erased.ch = wanted[c - 1].ch;  // 0 and 32 both show as a blank
+        }
         pending_.remove(c);
     }
     column = erasedTo + 1;
@@ -514,7 +522,11 @@ void Painter::writeCell(const Cell& cell, int column, int row) {
         }
         shown.ch = cell.ch;
     }
-    picture_.cells[cellIndex(column, row)] = shown;
+    // A cell that shows no text colour is noted as the screen has it, which
+    // looks the same: the next update then finds it unchanged by one
+    // comparison of its bytes.
+    const bool unseenText = options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace);
+    picture_.cells[cellIndex(column, row)] = unseenText ? cell : shown;
     pending_.remove(column);
     // In the window's last column the terminal waits to wrap.
     if (column == options_.columns) {
@@ -551,7 +563,8 @@ int Painter::repeatRun(const Cell* wanted, int row, int column) {
     appendCsi(*out_, count, 'b');
     const Cell shown = picture_.cells[cellIndex(column, row)];
     for (int c = column + 1; c <= lastChange; ++c) {
-        picture_.cells[cellIndex(c, row)] = shown;
+        // Each cell shows what the first does; a blank noted as the screen has it.
+        picture_.cells[cellIndex(c, row)] = blank ? wanted[c - 1] : shown;
         pending_.remove(c);
     }
     // After a REP that ends one short of the last column libvterm (and the

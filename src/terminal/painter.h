@@ -57,10 +57,20 @@ struct PainterOptions {
     bool matchByLook = true;       // cells are equal when they look the same
 };
 
+// What a painter works in, kept from one update to the next so that an
+// update allocates and clears nothing.
+struct PaintScratch {
+    // A row written in order and by colour; the screen by rows and by colour.
+    std::string trials[4];
+    std::array<Cell, kScreenColumns * kScreenRows> lookScreen;  // the screen as a monochrome terminal shows it
+};
+
 class Painter {
 public:
-    Painter(TerminalPicture& picture, std::string& out, const OutputStyle& style, PainterOptions options)
-        : picture_(picture), out_(&out), options_(options), style_(style) {}
+    Painter(TerminalPicture& picture, std::string& out, const OutputStyle& style, PainterOptions options,
+            PaintScratch& scratch)
+        : picture_(picture), out_(&out), trials_(scratch.trials), lookScreen_(scratch.lookScreen),
+          options_(options), style_(style) {}
 
     // A terminal whose state is not known: its line-drawing set made ready
     // and not in use.
@@ -126,12 +136,11 @@ private:
 
     TerminalPicture& picture_;
     std::string* out_;  // where the bytes go: the output, or a trial of one way
-    // A row written in order and by colour; the screen by rows and by colour.
-    std::string trials_[4];
+    std::string* trials_;  // PaintScratch::trials
     int penChanges_ = 0;
     ColumnSet pending_;  // the columns of the row being painted still to send
     std::array<ColumnSet, kScreenRows> rowChanges_;  // every row's columns still to send
-    std::array<Cell, kScreenColumns * kScreenRows> lookScreen_;  // the screen as a monochrome terminal shows it
+    std::array<Cell, kScreenColumns * kScreenRows>& lookScreen_;
     PainterOptions options_;
     const OutputStyle& style_;
 };
