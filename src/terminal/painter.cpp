@@ -15,6 +15,15 @@ int cellIndex(int column, int row) { return (row - 1) * kScreenColumns + (column
 
 bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
+// The colour at from moved to to, those between moving up or down one.
+void moveWithin(Cell* pens, int from, int to) {
+    if (from > to) {
+        std::rotate(pens + to, pens + from, pens + from + 1);
+    } else {
+        std::rotate(pens + from, pens + from + 1, pens + to + 1);
+    }
+}
+
 }  // namespace
 
 OutputStyle::OutputStyle(const TerminalProfile& profile) {
@@ -155,12 +164,42 @@ void Painter::sweep(const Cell* screen, int firstRow, const Cell& pen) {
 
 // The order of the sweeps: the colours of the changed cells that show their
 // text colour, the commonest first (the blanks on its background go with
-// it), the colours in force first of all; a colour on another background
-// goes right after one of the same text colour, where only the background
-// then changes (the counter, white on black, after the field's white).
+// it); the colours in force first where they are on another background than
+// the commonest's; and a colour on another background right after one of the
+// same text colour, where only the background then changes (the counter,
+// white on black, after the field's white).
 Painter::SweepOrder Painter::sweepOrder(const Cell* screen, int firstRow) const {
-    SweepOrder order;
     int counts[SweepOrder::kMost] = {};
+    SweepOrder order = sweepColours(screen, firstRow, counts);
+    if (order.count == 0) return order;
+    int rank[SweepOrder::kMost];
+    for (int i = 0; i < order.count; ++i) rank[i] = i;
+    std::stable_sort(rank, rank + order.count, [&](int a, int b) { return counts[a] > counts[b]; });
+    Cell sorted[SweepOrder::kMost];
+    for (int i = 0; i < order.count; ++i) sorted[i] = order.pens[rank[i]];
+    const std::uint8_t main = sorted[0].background;
+    for (int i = 0; i < order.count; ++i) {
+        if (picture_.penKnown && sorted[i] == picture_.pen && sorted[i].background != main) moveWithin(sorted, i, 0);
+    }
+    for (int i = 0; i < order.count; ++i) {
+        if (sorted[i].background == main) continue;
+        for (int j = 0; j < order.count; ++j) {
+            const Cell& other = sorted[j];
+            if (other.background == main && other.text == sorted[i].text && other.blink == sorted[i].blink) {
+                moveWithin(sorted, i, j < i ? j + 1 : j);
+                break;
+            }
+        }
+    }
+    std::copy(sorted, sorted + order.count, order.pens);
+    return order;
+}
+
+// The colours the changed cells showing their text colour are written in,
+// in the order they first come, with the number of cells of each; and the
+// rows whose changed cells show more than one.
+Painter::SweepOrder Painter::sweepColours(const Cell* screen, int firstRow, int* counts) const {
+    SweepOrder order;
     for (int row = firstRow; row <= options_.rows; ++row) {
         const ColumnSet& rowSet = rowChanges_[row - 1];
         const Cell* wanted = screen + cellIndex(1, row);
@@ -185,39 +224,6 @@ Painter::SweepOrder Painter::sweepOrder(const Cell* screen, int firstRow) const 
             ++counts[at];
         }
     }
-    // Commonest first; insertion sort, a handful of colours.
-    int rank[SweepOrder::kMost];
-    for (int i = 0; i < order.count; ++i) rank[i] = i;
-    for (int i = 1; i < order.count; ++i) {
-        for (int j = i; j > 0 && counts[rank[j]] > counts[rank[j - 1]]; --j) std::swap(rank[j], rank[j - 1]);
-    }
-    Cell sorted[SweepOrder::kMost];
-    for (int i = 0; i < order.count; ++i) sorted[i] = order.pens[rank[i]];
-    auto moveTo = [&](int from, int to) {
-        const Cell moved = sorted[from];
-        if (from < to) {
-            for (int i = from; i < to; ++i) sorted[i] = sorted[i + 1];
-        } else {
-            for (int i = from; i > to; --i) sorted[i] = sorted[i - 1];
-        }
-        sorted[to] = moved;
-    };
-    if (order.count > 0) {
-        const std::uint8_t main = sorted[0].background;
-        for (int i = 0; i < order.count; ++i) {
-            if (picture_.penKnown && sorted[i] == picture_.pen && sorted[i].background != main) moveTo(i, 0);
-        }
-        for (int i = 0; i < order.count; ++i) {
-            if (sorted[i].background == main) continue;
-            for (int j = 0; j < order.count; ++j) {
-                if (sorted[j].background == main && sorted[j].text == sorted[i].text && sorted[j].blink == sorted[i].blink) {
-                    moveTo(i, j < i ? j + 1 : j);
-                    break;
-                }
-            }
-        }
-    }
-    std::copy(sorted, sorted + order.count, order.pens);
     return order;
 }
 

@@ -112,6 +112,7 @@ private:
     };
     void paintChanges(const Cell* screen);
     SweepOrder sweepOrder(const Cell* screen, int firstRow) const;
+    SweepOrder sweepColours(const Cell* screen, int firstRow, int* counts) const;
     void sweep(const Cell* screen, int firstRow, const Cell& pen);
     void paintByRows(const Cell* screen, int firstRow);
     bool gatherRow(const Cell* wanted, int row);
