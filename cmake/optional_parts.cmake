@@ -41,7 +41,8 @@ if(ZENTILO_TESTS)
 endif()
 zentilo_optional_part(ZENTILO_BUILD_TESTS "${ZENTILO_TESTS}" "the tests" ${missing})
 
-# Benchmarks: Google Benchmark, and ncursesw as the renderer's yardstick.
+# Benchmarks: Google Benchmark, ncursesw beside the renderer, and libvterm
+# to replay the optimal streams the renderer is measured against.
 set(missing "")
 if(ZENTILO_BENCHMARKS)
   find_package(benchmark QUIET)
@@ -50,9 +51,13 @@ if(ZENTILO_BENCHMARKS)
   endif()
   if(PKG_CONFIG_FOUND)
     pkg_check_modules(NCURSESW QUIET IMPORTED_TARGET ncursesw)
+    pkg_check_modules(VTERM QUIET IMPORTED_TARGET vterm)
   endif()
   if(NOT NCURSESW_FOUND)
     list(APPEND missing "ncursesw (libncurses-dev, pkg-config)")
+  endif()
+  if(NOT VTERM_FOUND)
+    list(APPEND missing "libvterm (libvterm-dev, pkg-config)")
   endif()
 endif()
 zentilo_optional_part(ZENTILO_BUILD_BENCHMARKS "${ZENTILO_BENCHMARKS}" "the benchmarks" ${missing})
