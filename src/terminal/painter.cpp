@@ -15,6 +15,10 @@ int cellIndex(int column, int row) { return (row - 1) * kScreenColumns + (column
 
 bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
+bool sameColours(const Cell& a, const Cell& b) {
+    return a.text == b.text && a.background == b.background && a.blink == b.blink;
+}
+
 // The colour at from moved to to, those between moving up or down one.
 void moveWithin(Cell* pens, int from, int to) {
     if (from > to) {
@@ -232,7 +236,7 @@ Painter::SweepOrder Painter::sweepColours(const Cell* screen, int firstRow, int*
 bool Painter::gatherRow(const Cell* wanted, int row) {
     ColumnSet& changes = rowChanges_[row - 1];
     changes = ColumnSet{};
-    const Cell* shown = &picture_.cells[cellIndex(1, row)];
+    Cell* shown = &picture_.cells[cellIndex(1, row)];
     if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return false;
     // Most cells are the same to the byte: one word compared each.
     std::uint32_t was[kScreenColumns], want[kScreenColumns];
@@ -240,7 +244,13 @@ bool Painter::gatherRow(const Cell* wanted, int row) {
     std::memcpy(want, wanted, sizeof want);
     bool any = false;
     for (int column = 1; column <= options_.columns; ++column) {
-        if (was[column - 1] == want[column - 1] || sameLook(shown[column - 1], wanted[column - 1])) continue;
+        if (was[column - 1] == want[column - 1]) continue;
+        if (sameLook(shown[column - 1], wanted[column - 1])) {
+            // Noted as the screen has it, which looks the same: the next
+            // update finds it unchanged by its bytes alone.
+            shown[column - 1] = wanted[column - 1];
+            continue;
+        }
         changes.add(column);
         any = true;
     }
@@ -326,6 +336,7 @@ bool Painter::erasesAlike(const Cell& first, const Cell& next) const {
 }
 
 int Painter::penChangeLength(bool known, const Cell& from, const Cell& to) const {
+    if (known && sameColours(from, to)) return 0;  // the common case, told at once
     return PenChange(known, from, to, style_.pen).length();
 }
 
@@ -619,6 +630,7 @@ void Painter::emitMove(const CursorMove& move, int column, int row) {
 }
 
 void Painter::setPen(const Cell& pen) {
+    if (picture_.penKnown && sameColours(picture_.pen, pen)) return;
     std::size_t before = out_->size();
     PenChange(picture_.penKnown, picture_.pen, pen, style_.pen).appendTo(*out_);
     if (out_->size() != before) ++penChanges_;
