@@ -18,10 +18,8 @@ namespace {
 // The renderer's bytes per generation, and ncurses' in the same mode when
 // asked for.
 double perGeneration(const TerminalProfile& profile, FieldSequence sequence, int generations, double* ncursesBytes) {
-    ModelOnlyDevice device;
-    Console console(device);
-    Game game = startSequence(console, sequence);
-    ScreenModel& screen = console.model();
+    SequencePlay play(sequence);
+    ScreenModel& screen = play.screen();
     TerminalRenderer renderer(profile, TerminalSize{});
     std::string out;
     renderer.render(screen, out);
@@ -36,7 +34,7 @@ double perGeneration(const TerminalProfile& profile, FieldSequence sequence, int
     }
     std::size_t bytes = 0;
     for (int i = 0; i < generations; ++i) {
-        stepSequence(game, console);
+        play.step();
         out.clear();
         renderer.render(screen, out);
         bytes += out.size();
@@ -54,14 +52,18 @@ std::vector<ModeBytes> measureColourModes(int generations) {
     for (ColourMode mode : {ColourMode::sixteen, ColourMode::palette256, ColourMode::direct}) {
         for (FieldSequence sequence : {FieldSequence::busy, FieldSequence::everyCell}) {
             ModeBytes figure{mode, sequence};
-            TerminalProfile profile;
-            profile.capabilities = readTerminfo("xterm-256color");
-            profile.colours = mode;
-            figure.program = perGeneration(profile, sequence, generations, &figure.ncurses);
+            figure.program = perGeneration(xtermProfile(mode), sequence, generations, &figure.ncurses);
             result.push_back(figure);
         }
     }
     return result;
+}
+
+TerminalProfile xtermProfile(ColourMode mode) {
+    TerminalProfile profile;
+    profile.capabilities = readTerminfo("xterm-256color");
+    profile.colours = mode;
+    return profile;
 }
 
 std::vector<EntryBytes> measureEntries(int generations) {

@@ -17,6 +17,9 @@ struct ModeBytes {
 };
 std::vector<ModeBytes> measureColourModes(int generations);
 
+// The profile the program takes on xterm-256color, in the colour mode.
+TerminalProfile xtermProfile(ColourMode mode);
+
 // Bytes per generation of the program's renderer alone, set up as the
 // program sets it up for each of the terminfo entries people meet (no bce,
 // 8 colours, the Linux console, monochrome), in a UTF-8 locale.

@@ -41,4 +41,15 @@ Game startSequence(Console& console, FieldSequence sequence);
 // One generation of the sequence: the program's generation step.
 void stepSequence(Game& game, Console& console);
 
+// A sequence played on a console of its own, which paints only its model.
+struct SequencePlay {
+    explicit SequencePlay(FieldSequence sequence) : console(device), game(startSequence(console, sequence)) {}
+    ScreenModel& screen() { return console.model(); }
+    void step() { stepSequence(game, console); }
+
+    ModelOnlyDevice device;
+    Console console;
+    Game game;
+};
+
 }  // namespace zentilo::bench

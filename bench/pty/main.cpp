@@ -13,8 +13,15 @@
 //              quit prompt wait for a key
 //   latency    arrow key in the menu to the first byte of the answer
 //   start      start-up to the last byte of the first screen
+//   optimal    bytes per generation against the optimal stream, in each
+//              colour mode, busy and every cell; both streams replayed in
+//              libvterm and checked against every frame
 //   loop       the loop command on the busy sequence with delay 0, read as
 //              fast as it writes; peak memory afterwards
+//   pacing     the loop at delay 0 on the program's terminal device:
+//              generations, frames and bytes a second; and the real binary's
+//              lag from the stopping key to the menu through a link that
+//              buffers 2 MB and carries 1 MB/s
 //   callgrind  instructions per generation of the loop (runs valgrind)
 //   all        every command above but callgrind
 //
@@ -32,7 +39,9 @@
 #include "byte_figures.h"
 #include "colour_figures.h"
 #include "callgrind_figures.h"
+#include "pacing_figures.h"
 #include "program_figures.h"
+#include "yardstick_figures.h"
 
 namespace {
 
@@ -108,6 +117,21 @@ void printColours(const Options& options) {
     }
 }
 
+void printOptimal(const Options&) {
+    constexpr int kGenerations = 150;
+    std::printf("Bytes per generation against the optimal stream (in-process, xterm-256color with REP; %d "
+                "generations)\n", kGenerations);
+    std::printf("  %-11s %-6s %9s %9s %6s  replayed in libvterm\n", "mode", "frames", "program", "optimal", "ratio");
+    for (const YardstickFigure& f : measureAgainstOptimal(kGenerations)) {
+        const bool busy = f.sequence == FieldSequence::busy;
+        std::string check = f.programFault.empty() && f.optimalFault.empty()
+                                ? "every frame as the screen"
+                                : "FAULT: program " + f.programFault + "; optimal " + f.optimalFault;
+        std::printf("  %-11s %-6s %7.0f B %7.0f B %6.3f  %s\n", colourModeName(f.mode), busy ? "busy" : "every",
+                    f.program, f.optimal, f.program / f.optimal, check.c_str());
+    }
+}
+
 void printHelp(const Options& options) {
     HelpPages pages = measureHelpPages(binaryFolder(options));
     std::printf("Help page turns (in-process renderer): first page %zu B\n", pages.firstPage);
@@ -155,9 +179,24 @@ void printStart(const Options& options) {
 void printLoop(const Options& options) {
     TempDir dir;
     LoopFigure f = measureLoop(options.binary, dir.path(), options.seconds);
-    std::printf("Loop, busy sequence, delay 0, %.0f s: %.0f generations/s, %.0f B/generation, program CPU %.0f %%\n",
-                options.seconds, f.generationsPerSecond, f.bytesPerGeneration, f.cpuPercent);
+    std::printf("Loop, busy sequence, delay 0, %.0f s: %.1f frames/s, %.0f B/frame, program CPU %.0f %%\n",
+                options.seconds, f.framesPerSecond, f.bytesPerFrame, f.cpuPercent);
     std::printf("Peak memory after the loop: VmHWM %ld KiB, ru_maxrss %ld KiB\n", f.peakResidentKb, f.maxResidentKb);
+}
+
+void printPacing(const Options& options) {
+    PacingFigure f = measurePacedLoop(options.seconds);
+    std::printf("Loop at delay 0 on the terminal device, %.0f s: %.0f generations/s, %.1f frames/s, %.0f B/s "
+                "(%.0f B a frame)\n", options.seconds, f.generationsPerSecond, f.framesPerSecond, f.bytesPerSecond,
+                f.framesPerSecond > 0 ? f.bytesPerSecond / f.framesPerSecond : 0.0);
+    TempDir dir;
+    StopLag lag = measureStopLag(options.binary, dir.path(), options.seconds);
+    if (lag.reached) {
+        std::printf("Stop lag through a link of 2 MB at 1 MB/s: %.1f ms (%zu B in the link at the key)\n",
+                    lag.milliseconds, lag.bytesBehind);
+    } else {
+        std::printf("Stop lag through a link of 2 MB at 1 MB/s: the menu did not come within 60 s\n");
+    }
 }
 
 void printCallgrind(const Options&) {
@@ -180,6 +219,8 @@ int main(int argc, char** argv) {
             options.seconds = std::atof(argv[++i]);
         } else if (arg == "--samples" && i + 1 < argc) {
             options.samples = std::atoi(argv[++i]);
+        } else if (arg == "paced-loop-driver" && i + 1 < argc) {
+            return runPacedLoopDriver(argv[++i]);
         } else if (arg == "loop-driver" && i + 1 < argc) {
             return runLoopDriver(std::atoi(argv[++i]));
         } else {
@@ -188,17 +229,17 @@ int main(int argc, char** argv) {
     }
     const std::map<std::string, std::function<void(const Options&)>> commands = {
         {"bytes", printBytes}, {"colours", printColours}, {"help", printHelp},   {"idle", printIdle},         {"latency", printLatency},
-        {"start", printStart}, {"loop", printLoop},   {"callgrind", printCallgrind},
+        {"start", printStart}, {"loop", printLoop},   {"callgrind", printCallgrind}, {"optimal", printOptimal}, {"pacing", printPacing},
     };
     try {
         if (command == "all") {
-            for (const char* name : {"bytes", "colours", "help", "idle", "latency", "start", "loop"}) commands.at(name)(options);
+            for (const char* name : {"bytes", "colours", "optimal", "help", "idle", "latency", "start", "loop", "pacing"}) commands.at(name)(options);
             return 0;
         }
         auto found = commands.find(command);
         if (found == commands.end()) {
             std::fprintf(stderr, "usage: %s [--binary PATH] [--seconds S] [--samples N] "
-                                 "bytes|colours|help|idle|latency|start|loop|callgrind|all\n", argv[0]);
+                                 "bytes|colours|optimal|help|idle|latency|start|loop|pacing|callgrind|all\n", argv[0]);
             return 2;
         }
         found->second(options);

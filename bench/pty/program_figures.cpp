@@ -1,10 +1,13 @@
 #include "program_figures.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
 #include "pty_child.h"
+#include "vterm_replay.h"
 #include "sim/random_field.h"
 #include "sim/world.h"
 
@@ -150,16 +153,69 @@ LoopFigure measureLoop(const std::string& binary, const std::string& workDir, do
     auto start = Clock::now();
     child.drainFor(static_cast<int>(period * 1000));
     double elapsed = seconds(Clock::now() - start);
-    // One write per generation: the renderer's output for it.
-    double generations = static_cast<double>(child.writeCalls() - writesBefore);
-    figure.generationsPerSecond = generations / elapsed;
-    figure.bytesPerGeneration = static_cast<double>(child.totalRead() - bytesBefore) / generations;
+    // One write per frame.
+    double frames = static_cast<double>(child.writeCalls() - writesBefore);
+    figure.framesPerSecond = frames / elapsed;
+    figure.bytesPerFrame = static_cast<double>(child.totalRead() - bytesBefore) / frames;
     figure.cpuPercent = 100.0 * static_cast<double>(child.cpuNanoseconds() - cpuBefore) / 1e9 / elapsed;
     child.send(" ");
     child.readUntilQuiet(200);
     figure.peakResidentKb = child.peakResidentKb();
     figure.maxResidentKb = child.finish().ru_maxrss;
     return figure;
+}
+
+StopLag measureStopLag(const std::string& binary, const std::string& workDir, double loopSeconds) {
+    constexpr std::size_t kLinkBuffer = 2 << 20;
+    constexpr double kLinkBytesPerSecond = 1 << 20;
+    writeBusySave(workDir);
+    PtyChild child(binary, workDir);
+    VtermReplay far;  // the terminal at the link's far end
+    std::string before = child.readUntilQuiet(300);
+    child.send(repeat(kUp, 3) + "\r");  // the load command
+    before += child.readUntilQuiet(300);
+    far.feed(before);
+    child.send(repeat(kDown, 4) + "\r");  // the loop command
+    StopLag lag;
+    std::string link;
+    std::size_t head = 0;
+    double credit = 0;
+    const auto start = Clock::now();
+    auto last = start;
+    Clock::time_point keySent{};
+    for (;;) {
+        const auto now = Clock::now();
+        if (keySent == Clock::time_point{} && seconds(now - start) >= loopSeconds) {
+            child.send(" ");
+            keySent = now;
+            lag.bytesBehind = link.size() - head;
+        }
+        if (keySent != Clock::time_point{} && seconds(now - keySent) > 60) return lag;
+        // The link reads from the program only while its buffer has room.
+        if (link.size() - head < kLinkBuffer) {
+            child.readSome(1, link);
+        } else {
+            usleep(1000);
+        }
+        credit += seconds(now - last) * kLinkBytesPerSecond;
+        last = now;
+        const std::size_t held = link.size() - head;
+        const std::size_t carried = std::min(held, static_cast<std::size_t>(credit));
+        credit = held == 0 ? 0 : credit - static_cast<double>(carried);
+        if (carried > 0) {
+            far.feed(std::string_view(link).substr(head, carried));
+            head += carried;
+            if (keySent != Clock::time_point{} && far.textAt(25, 24, 7) == "Valikko") {
+                lag.reached = true;
+                lag.milliseconds = milliseconds(Clock::now() - keySent);
+                return lag;
+            }
+        }
+        if (head > kLinkBuffer) {
+            link.erase(0, head);
+            head = 0;
+        }
+    }
 }
 
 std::vector<std::size_t> measureHelpInPty(const std::string& binary, const std::string& helpDir, int turns,

@@ -29,16 +29,27 @@ Spread measureStart(const std::string& binary, const std::string& workDir, int r
                     bool answering = true);
 
 struct LoopFigure {
-    double generationsPerSecond = 0;
-    double bytesPerGeneration = 0;
+    double framesPerSecond = 0;  // write calls: one per frame
+    double bytesPerFrame = 0;
     double cpuPercent = 0;
     long peakResidentKb = 0;  // VmHWM after the loop
     long maxResidentKb = 0;   // getrusage's ru_maxrss at the end
 };
 // The busy sequence in the loop command with delay 0, read as fast as the
-// program writes. The field and the limits come in through the program's
+// program writes (its generations a second: measurePacedLoop). The field and the limits come in through the program's
 // own load command, from save files written into workDir.
 LoopFigure measureLoop(const std::string& binary, const std::string& workDir, double seconds);
+
+// The loop command at delay 0 seen through a link that buffers 2 MB and
+// carries 1 MB a second (an ssh connection's buffers and bandwidth): from
+// the stopping key, typed after the loop ran for loopSeconds, to the menu's
+// "Valikko" arriving on the far side.
+struct StopLag {
+    bool reached = false;
+    double milliseconds = 0;
+    std::size_t bytesBehind = 0;  // held in the link when the key went
+};
+StopLag measureStopLag(const std::string& binary, const std::string& workDir, double loopSeconds);
 
 // The help viewer's turns as the terminal receives them: the bytes of the
 // first page, then of each turn.

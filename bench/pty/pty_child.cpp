@@ -33,7 +33,8 @@ long procField(pid_t pid, const char* file, const std::string& key) {
 
 }  // namespace
 
-PtyChild::PtyChild(const std::string& binary, const std::string& workDir, int columns, int rows) {
+PtyChild::PtyChild(const std::string& binary, const std::string& workDir, int columns, int rows,
+                   const std::vector<std::string>& arguments) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
@@ -45,7 +46,10 @@ PtyChild::PtyChild(const std::string& binary, const std::string& workDir, int co
         unsetenv("COLUMNS");
         unsetenv("LINES");
         if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
 }
@@ -130,6 +134,14 @@ std::int64_t PtyChild::cpuNanoseconds() const {
 long PtyChild::voluntarySwitches() const { return procField(pid_, "status", "voluntary_ctxt_switches"); }
 long PtyChild::writeCalls() const { return procField(pid_, "io", "syscw"); }
 long PtyChild::peakResidentKb() const { return procField(pid_, "status", "VmHWM"); }
+
+bool PtyChild::ended() {
+    if (finished_) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    finished_ = true;
+    return true;
+}
 
 rusage PtyChild::finish() {
     rusage usage{};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentilo::bench {
 
@@ -17,8 +18,10 @@ using Clock = std::chrono::steady_clock;
 class PtyChild {
 public:
     // Starts the binary in workDir (empty: the current one) with
-    // TERM=xterm-256color in a terminal of the given size.
-    PtyChild(const std::string& binary, const std::string& workDir, int columns = 80, int rows = 25);
+    // TERM=xterm-256color in a terminal of the given size, with the
+    // arguments given.
+    PtyChild(const std::string& binary, const std::string& workDir, int columns = 80, int rows = 25,
+             const std::vector<std::string>& arguments = {});
     ~PtyChild();
     PtyChild(const PtyChild&) = delete;
     PtyChild& operator=(const PtyChild&) = delete;
@@ -44,6 +47,10 @@ public:
     // maxMs passed first.
     bool readUntilTotal(std::size_t count, int maxMs);
     std::size_t totalRead() const { return totalRead_; }
+    // What is readable within timeoutMs, appended to into; the bytes read.
+    std::size_t readSome(int timeoutMs, std::string& into) { return readAvailable(timeoutMs, &into); }
+    // Whether the program has ended (and then it is reaped).
+    bool ended();
 
     // From /proc: time on a CPU in nanoseconds (schedstat), voluntary
     // context switches, write system calls, peak resident memory in KiB.

@@ -5,8 +5,10 @@
 namespace zentilo {
 
 // The key test comes before every step, so a key typed ahead stops the loop
-// before its first step. keyWaiting also brings the terminal up to date, so
-// the user always sees the generation that the key stops at.
+// before its first step. keyWaiting also offers the screen to the device,
+// which may show only some generations (a terminal, at most one frame per
+// refresh); the key read at the end shows the screen whole, so the user
+// always sees the generation that the key stops at.
 void runLoop(Game& game, Console& console) {
     while (!console.keyWaiting()) {
         nextGeneration(game, console, StatusCode::loop);

@@ -42,7 +42,7 @@ void Console::writeLineEnd() {
 
 bool Console::keyWaiting() {
     checkBreak();
-    flush();
+    device_->presentSoon(model_);
     return device_->keyWaiting();
 }
 
@@ -55,8 +55,12 @@ std::uint8_t Console::readKeyCode() {
 }
 
 void Console::delayMs(int milliseconds) {
+    if (milliseconds <= 0) {
+        device_->presentSoon(model_);
+        return;
+    }
     flush();
-    if (milliseconds > 0) device_->delay(milliseconds);
+    device_->delay(milliseconds);
 }
 
 void Console::waitForKeyMs(int milliseconds) {

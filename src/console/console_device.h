@@ -15,6 +15,11 @@ public:
     // Brings what the user sees up to date with the model. Called before every
     // wait and at exit.
     virtual void present(ScreenModel& model) = 0;
+    // The same before a look at the keyboard or a delay of 0, which do not
+    // wait: a device that shows frames at a pace of its own may show this
+    // model later, at the latest at the next present or wait. By default
+    // it presents.
+    virtual void presentSoon(ScreenModel& model) { present(model); }
     // True when readKey would return at once; consumes nothing.
     virtual bool keyWaiting() = 0;
     // Waits for a key code and consumes it.

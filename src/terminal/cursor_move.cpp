@@ -26,6 +26,7 @@ MovePart verticalPart(int from, int to, MoveSet moves) {
 MovePart horizontalPart(int from, int to, MoveSet moves) {
     if (from == to) return {};
     MovePart best{0, 0, kNoMoveLength};
+    if (to < from) keepShorter(best, {'\b', from - to, from - to});
     if (moves.relative) keepShorter(best, sequencePart(to > from ? 'C' : 'D', to > from ? to - from : from - to));
     if (moves.columnRow) keepShorter(best, sequencePart('G', to));
     if (to == 1 || moves.relative) keepShorter(best, {'\r', to, 1 + (to > 1 ? csiLength(to - 1) : 0)});
@@ -35,7 +36,8 @@ MovePart horizontalPart(int from, int to, MoveSet moves) {
 void appendPart(std::string& out, const MovePart& part) {
     switch (part.kind) {
         case 0: return;
-        case '\n': out.append(static_cast<std::size_t>(part.value), '\n'); return;
+        case '\n':
+        case '\b': out.append(static_cast<std::size_t>(part.value), part.kind); return;
         case '\r':
             out.push_back('\r');
             if (part.value > 1) appendCsi(out, part.value - 1, 'C');

@@ -6,10 +6,10 @@
 namespace zentilo {
 
 // One part of a cursor move, priced before it is written: a control
-// sequence (its final byte and parameter), value line feeds, or a carriage
-// return and value - 1 columns forward.
+// sequence (its final byte and parameter), value line feeds or backspaces,
+// or a carriage return and value - 1 columns forward.
 struct MovePart {
-    char kind = 0;  // 0: no move; '\n', '\r', or the sequence's final byte
+    char kind = 0;  // 0: no move; '\n', '\b', '\r', or the sequence's final byte
     int value = 0;
     int length = 0;
 };
@@ -27,7 +27,10 @@ constexpr int kNoMoveLength = 1000;
 // never scrolls here: the target row is on the screen and the scroll
 // region, when there is one, ends below it.
 MovePart verticalPart(int from, int to, MoveSet moves = {});
-// The shortest way from one column to another on the same row.
+// The shortest way from one column to another on the same row. A backspace
+// is a byte, shorter than CUB for up to three columns; the cursor never
+// waits to wrap when one is sent (after the last column it is not known,
+// and only an absolute move follows).
 MovePart horizontalPart(int from, int to, MoveSet moves = {});
 void appendPart(std::string& out, const MovePart& part);
 

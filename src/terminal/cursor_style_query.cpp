@@ -11,7 +11,7 @@
 namespace zentilo {
 namespace {
 
-constexpr char kQuery[] = "\x1bP$q q\x1b\\\x1b[c";
+constexpr char kQuery[] = "\x1bP$q q\x1b\\\x1b[?2026$p\x1b[c";
 
 // The styles DECSCUSR knows: 0 and 1 blinking block, 2 steady block, 3 and
 // 4 underline, 5 and 6 bar.
@@ -44,7 +44,13 @@ std::optional<std::string> cursorStyleFromAnswer(const std::string& bytes) {
     return "\x1b[" + std::to_string(style) + " q";
 }
 
-std::optional<std::string> askCursorStyle(std::string& typedAhead, int waitMs) {
+bool synchronizedOutputFromAnswer(const std::string& bytes) {
+    // 1 set, 2 reset; 0 is a mode the terminal does not know, 3 and 4 one
+    // it cannot change.
+    return bytes.find("\x1b[?2026;1$y") != std::string::npos || bytes.find("\x1b[?2026;2$y") != std::string::npos;
+}
+
+TerminalAnswers askTerminal(std::string& typedAhead, int waitMs) {
     using Clock = std::chrono::steady_clock;
     const std::size_t first = typedAhead.size();
     writeToTerminal(kQuery, sizeof kQuery - 1);
@@ -61,7 +67,8 @@ std::optional<std::string> askCursorStyle(std::string& typedAhead, int waitMs) {
         if (count <= 0) break;
         typedAhead.append(bytes, static_cast<std::size_t>(count));
     }
-    return cursorStyleFromAnswer(typedAhead.substr(first));
+    const std::string answers = typedAhead.substr(first);
+    return TerminalAnswers{cursorStyleFromAnswer(answers), synchronizedOutputFromAnswer(answers)};
 }
 
 }  // namespace zentilo

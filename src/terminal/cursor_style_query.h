@@ -11,15 +11,29 @@ namespace zentilo {
 // delays the start by no more than this.
 constexpr int kCursorStyleWaitMs = 50;
 
-// Sends DECRQSS for the cursor style (ESC P $ q SP q ESC \) and, so that a
-// terminal that answers everything but that is not waited for, a primary
-// device attributes request (ESC [ c), which every terminal of the kind
-// answers; then reads what comes until that answer or the time is up. The
-// terminal must be in raw mode. Gives the DECSCUSR (ESC [ n SP q) that sets
-// the style the terminal has now, or nothing without a valid answer. What
-// else was read (keys typed meanwhile, the answers themselves) is appended to
-// typedAhead, for the key decoder, which swallows the answers.
-std::optional<std::string> askCursorStyle(std::string& typedAhead, int waitMs = kCursorStyleWaitMs);
+// What the terminal said of itself when asked at start.
+struct TerminalAnswers {
+    // The DECSCUSR (ESC [ n SP q) that sets the cursor style the terminal
+    // has now; nothing without a valid answer.
+    std::optional<std::string> cursorStyle;
+    // DEC private mode 2026, synchronized output, is known to it (set or
+    // reset), so a frame bracketed by it is shown whole.
+    bool synchronizedOutput = false;
+};
+
+// Sends DECRQSS for the cursor style (ESC P $ q SP q ESC \), DECRQM for
+// mode 2026 (ESC [ ? 2026 $ p) and, so that a terminal that answers
+// everything but those is not waited for, a primary device attributes
+// request (ESC [ c), which every terminal of the kind answers, last; then
+// reads what comes until that answer or the time is up. The terminal must be
+// in raw mode. What else was read (keys typed meanwhile, the answers
+// themselves) is appended to typedAhead, for the key decoder, which swallows
+// the answers.
+TerminalAnswers askTerminal(std::string& typedAhead, int waitMs = kCursorStyleWaitMs);
+
+// Mode 2026 reported as set or reset (ESC [ ? 2026 ; 1 or 2 $ y) in the
+// bytes.
+bool synchronizedOutputFromAnswer(const std::string& bytes);
 
 // The DECSCUSR in a DECRQSS answer (ESC P 1 $ r n SP q ESC \) found in the
 // bytes; nothing when there is none or it names no style.

@@ -15,6 +15,19 @@ int cellIndex(int column, int row) { return (row - 1) * kScreenColumns + (column
 
 bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
+bool sameColours(const Cell& a, const Cell& b) {
+    return a.text == b.text && a.background == b.background && a.blink == b.blink;
+}
+
+// The colour at from moved to to, those between moving up or down one.
+void moveWithin(Cell* pens, int from, int to) {
+    if (from > to) {
+        std::rotate(pens + to, pens + from, pens + from + 1);
+    } else {
+        std::rotate(pens + from, pens + from + 1, pens + to + 1);
+    }
+}
+
 }  // namespace
 
 OutputStyle::OutputStyle(const TerminalProfile& profile) {
@@ -70,19 +83,202 @@ void Painter::scroll(int lines, const Cell& blank) {
 }
 
 void Painter::paint(const ScreenModel& model) {
-    for (int row = 1; row <= options_.rows; ++row) {
-        const Cell* wanted = &model.at(1, row);
-        if (style_.monochrome()) {
-            for (int column = 0; column < kScreenColumns; ++column) lookRow_[column] = monochromeLook(wanted[column]);
-            wanted = lookRow_.data();
-        }
-        paintRow(wanted, row);
+    const Cell* screen = &model.at(1, 1);
+    if (style_.monochrome()) {
+        monochromeScreen(model, lookScreen_.data());
+        screen = lookScreen_.data();
     }
+    paintChanges(screen);
     // The cursor as near to the screen's as the window allows.
     moveTo(std::min(model.cursorColumn(), options_.columns), std::min(model.cursorRow(), options_.rows));
     // Whatever writes next (the program's last words, the shell) writes in
     // the normal set.
     setLineDrawing(false);
+}
+
+// The changed cells are sent row by row (each row in order or one colour at
+// a time), or one colour at a time over the whole screen, each colour in one
+// sweep: whichever is shorter. A generation changes cells of a few colours
+// all over the field, and a sweep per colour sets each colour once instead
+// of once or more on every row.
+void Painter::paintChanges(const Cell* screen) {
+    int firstRow = 0;
+    for (int row = options_.rows; row >= 1; --row) {
+        if (gatherRow(screen + cellIndex(1, row), row)) firstRow = row;
+    }
+    if (firstRow == 0) return;
+    const SweepOrder order = sweepOrder(screen, firstRow);
+    if (order.count <= 1) {
+        // One colour: the sweep is the rows in order.
+        paintByRows(screen, firstRow);
+        return;
+    }
+    std::string* output = out_;
+    // Colours mixed on many rows (a generation of the field): the sweeps are
+    // shorter, and row by row is not tried, which would cost as much time
+    // again.
+    constexpr int kMixedRowsForSweeps = 4;
+    const bool tryRows = order.mixedRows < kMixedRowsForSweeps;
+    const TerminalPicture start = picture_;
+    const std::array<ColumnSet, kScreenRows> changes = rowChanges_;
+    std::string& byColour = trials_[3];
+    byColour.clear();
+    out_ = &byColour;
+    for (int i = 0; i < order.count; ++i) sweep(screen, firstRow, order.pens[i]);
+    // The blanks on a background no colour of the order has.
+    while (std::optional<Cell> pen = nextSweepPen(screen, firstRow)) sweep(screen, firstRow, *pen);
+    out_ = output;
+    if (!tryRows) {
+        *out_ += byColour;
+        return;
+    }
+    const TerminalPicture afterSweeps = picture_;
+    picture_ = start;
+    rowChanges_ = changes;
+    std::string& byRows = trials_[2];
+    byRows.clear();
+    out_ = &byRows;
+    paintByRows(screen, firstRow);
+    out_ = output;
+    if (byColour.size() < byRows.size()) {
+        picture_ = afterSweeps;
+        *out_ += byColour;
+    } else {
+        *out_ += byRows;
+    }
+}
+
+void Painter::paintByRows(const Cell* screen, int firstRow) {
+    for (int row = firstRow; row <= options_.rows; ++row) {
+        if (rowChanges_[row - 1].next(1) > options_.columns) continue;
+        pending_ = rowChanges_[row - 1];
+        paintRow(screen + cellIndex(1, row), row);
+    }
+}
+
+void Painter::sweep(const Cell* screen, int firstRow, const Cell& pen) {
+    for (int row = firstRow; row <= options_.rows; ++row) {
+        ColumnSet& rowSet = rowChanges_[row - 1];
+        if (rowSet.next(1) > options_.columns) continue;
+        pending_ = rowSet;
+        paintPass(screen + cellIndex(1, row), row, &pen);
+        rowSet = pending_;
+    }
+}
+
+// The order of the sweeps: the colours of the changed cells that show their
+// text colour, the commonest first (the blanks on its background go with
+// it); the colours in force first where they are on another background than
+// the commonest's; and a colour on another background right after one of the
+// same text colour, where only the background then changes (the counter,
+// white on black, after the field's white).
+Painter::SweepOrder Painter::sweepOrder(const Cell* screen, int firstRow) const {
+    int counts[SweepOrder::kMost] = {};
+    SweepOrder order = sweepColours(screen, firstRow, counts);
+    if (order.count == 0) return order;
+    int rank[SweepOrder::kMost];
+    for (int i = 0; i < order.count; ++i) rank[i] = i;
+    std::stable_sort(rank, rank + order.count, [&](int a, int b) { return counts[a] > counts[b]; });
+    Cell sorted[SweepOrder::kMost];
+    for (int i = 0; i < order.count; ++i) sorted[i] = order.pens[rank[i]];
+    const std::uint8_t main = sorted[0].background;
+    for (int i = 0; i < order.count; ++i) {
+        if (picture_.penKnown && sorted[i] == picture_.pen && sorted[i].background != main) moveWithin(sorted, i, 0);
+    }
+    for (int i = 0; i < order.count; ++i) {
+        if (sorted[i].background == main) continue;
+        for (int j = 0; j < order.count; ++j) {
+            const Cell& other = sorted[j];
+            if (other.background == main && other.text == sorted[i].text && other.blink == sorted[i].blink) {
+                moveWithin(sorted, i, j < i ? j + 1 : j);
+                break;
+            }
+        }
+    }
+    std::copy(sorted, sorted + order.count, order.pens);
+    return order;
+}
+
+// The colours the changed cells showing their text colour are written in,
+// in the order they first come, with the number of cells of each; and the
+// rows whose changed cells show more than one.
+Painter::SweepOrder Painter::sweepColours(const Cell* screen, int firstRow, int* counts) const {
+    SweepOrder order;
+    for (int row = firstRow; row <= options_.rows; ++row) {
+        const ColumnSet& rowSet = rowChanges_[row - 1];
+        const Cell* wanted = screen + cellIndex(1, row);
+        std::optional<Cell> rowPen;
+        bool rowMixed = false;
+        for (int column = rowSet.next(1); column <= options_.columns; column = rowSet.next(column + 1)) {
+            const Cell& cell = wanted[column - 1];
+            if (looksBlank(cell) || cell.ch == kNoBreakSpace) continue;
+            const Cell pen = penFor(cell, true, cell);
+            if (!rowPen) {
+                rowPen = pen;
+            } else if (!rowMixed && !(*rowPen == pen)) {
+                rowMixed = true;
+                ++order.mixedRows;
+            }
+            int at = 0;
+            while (at < order.count && !(order.pens[at] == pen)) ++at;
+            if (at == order.count) {
+                if (order.count == SweepOrder::kMost) continue;  // left to the sweeps after these
+                order.pens[order.count++] = pen;
+            }
+            ++counts[at];
+        }
+    }
+    return order;
+}
+
+// Notes the row's cells that look different from what the terminal shows;
+// true when there are any.
+bool Painter::gatherRow(const Cell* wanted, int row) {
+    ColumnSet& changes = rowChanges_[row - 1];
+    changes = ColumnSet{};
+    Cell* shown = &picture_.cells[cellIndex(1, row)];
+    if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return false;
+    // Most cells are the same to the byte: one word compared each.
+    std::uint32_t was[kScreenColumns], want[kScreenColumns];
+    std::memcpy(was, shown, sizeof was);
+    std::memcpy(want, wanted, sizeof want);
+    bool any = false;
+    for (int column = 1; column <= options_.columns; ++column) {
+        if (was[column - 1] == want[column - 1]) continue;
+        if (sameLook(shown[column - 1], wanted[column - 1])) {
+            // Noted as the screen has it, which looks the same: the next
+            // update finds it unchanged by its bytes alone.
+            shown[column - 1] = wanted[column - 1];
+            continue;
+        }
+        changes.add(column);
+        any = true;
+    }
+    return any;
+}
+
+// The colours of the next sweep over the screen: those in force while a
+// changed cell still takes them, else those of the changed cell that the
+// shortest colour change reaches (the first such in reading order); none
+// when no cell is left to change.
+std::optional<Cell> Painter::nextSweepPen(const Cell* screen, int firstRow) const {
+    std::optional<Cell> best;
+    int bestLength = 0;
+    for (int row = firstRow; row <= options_.rows; ++row) {
+        const ColumnSet& rowSet = rowChanges_[row - 1];
+        const Cell* wanted = screen + cellIndex(1, row);
+        for (int column = rowSet.next(1); column <= options_.columns; column = rowSet.next(column + 1)) {
+            const Cell& cell = wanted[column - 1];
+            if (picture_.penKnown && takesPen(cell, picture_.pen)) return picture_.pen;
+            const Cell pen = penFor(cell, picture_.penKnown, picture_.pen);
+            const int length = penChangeLength(picture_.penKnown, picture_.pen, pen);
+            if (!best || length < bestLength) {
+                best = pen;
+                bestLength = length;
+            }
+        }
+    }
+    return best;
 }
 
 // When cells match by their look: those whose text colour does not show,
@@ -115,7 +311,7 @@ Cell Painter::penFor(const Cell& cell, bool known, const Cell& pen) const {
 // looks count, its background with the text colour in force. A monochrome
 // terminal erases in normal video, never in reverse.
 Cell Painter::erasePen(const Cell& blank) const {
-    if (style_.monochrome()) return monochromeLook(Cell{});
+    if (style_.monochrome()) return monochromeLook(Cell{}, false);
     Cell pen = blank;
     pen.ch = ' ';
     pen.blink = false;
@@ -140,6 +336,7 @@ bool Painter::erasesAlike(const Cell& first, const Cell& next) const {
 }
 
 int Painter::penChangeLength(bool known, const Cell& from, const Cell& to) const {
+    if (known && sameColours(from, to)) return 0;  // the common case, told at once
     return PenChange(known, from, to, style_.pen).length();
 }
 
@@ -147,16 +344,10 @@ int Painter::glyphLength(const Cell& cell) const {
     return looksBlank(cell) ? 1 : style_.glyphs.glyphs[cell.ch].length;
 }
 
-// A row is written left to right, or one colour at a time when the colour
-// changes saved pay for the extra moves: whichever is shorter.
+// A row's changed cells (pending_) are written left to right, or one colour
+// at a time when the colour changes saved pay for the extra moves: whichever
+// is shorter.
 void Painter::paintRow(const Cell* wanted, int row) {
-    const Cell* shown = &picture_.cells[cellIndex(1, row)];
-    if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return;
-    pending_ = ColumnSet{};
-    for (int column = 1; column <= options_.columns; ++column) {
-        if (!sameLook(shown[column - 1], wanted[column - 1])) pending_.add(column);
-    }
-    if (nextChange(1) > options_.columns) return;
     std::string* output = out_;
     const RowState start = saveRow(row);
     std::string& inOrder = trials_[0];
@@ -229,7 +420,8 @@ std::optional<Cell> Painter::nextPassPen(const Cell* wanted) const {
 // The cell can be written in these colours.
 bool Painter::takesPen(const Cell& cell, const Cell& pen) const {
     if (cell.blink != pen.blink || cell.background != pen.background) return false;
-    return pen.text == penFor(cell, true, pen).text;
+    // As penFor gives it: a cell that shows no text colour takes the pen's.
+    return cell.text == pen.text || (options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace));
 }
 
 Painter::RowState Painter::saveRow(int row) const {
@@ -284,8 +476,12 @@ bool Painter::eraseRun(const Cell* wanted, int row, int& column) {
     }
     for (int c = column; c <= erasedTo; ++c) {
         Cell& erased = picture_.cells[cellIndex(c, row)];
-        erased = erasedCell(pen);
-        erased.ch = wanted[c - 1].ch;  // 0 and 32 both show as a blank
+        if (options_.matchByLook) {
+            erased = wanted[c - 1];  // a blank on its background, as the screen has it
+        } else {
+            erased = erasedCell(pen);
+            erased.ch = wanted[c - 1].ch;  // 0 and 32 both show as a blank
+        }
         pending_.remove(c);
     }
     column = erasedTo + 1;
@@ -343,7 +539,11 @@ void Painter::writeCell(const Cell& cell, int column, int row) {
         }
         shown.ch = cell.ch;
     }
-    picture_.cells[cellIndex(column, row)] = shown;
+    // A cell that shows no text colour is noted as the screen has it, which
+    // looks the same: the next update then finds it unchanged by one
+    // comparison of its bytes.
+    const bool unseenText = options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace);
+    picture_.cells[cellIndex(column, row)] = unseenText ? cell : shown;
     pending_.remove(column);
     // In the window's last column the terminal waits to wrap.
     if (column == options_.columns) {
@@ -380,7 +580,8 @@ int Painter::repeatRun(const Cell* wanted, int row, int column) {
     appendCsi(*out_, count, 'b');
     const Cell shown = picture_.cells[cellIndex(column, row)];
     for (int c = column + 1; c <= lastChange; ++c) {
-        picture_.cells[cellIndex(c, row)] = shown;
+        // Each cell shows what the first does; a blank noted as the screen has it.
+        picture_.cells[cellIndex(c, row)] = blank ? wanted[c - 1] : shown;
         pending_.remove(c);
     }
     // After a REP that ends one short of the last column libvterm (and the
@@ -429,6 +630,7 @@ void Painter::emitMove(const CursorMove& move, int column, int row) {
 }
 
 void Painter::setPen(const Cell& pen) {
+    if (picture_.penKnown && sameColours(picture_.pen, pen)) return;
     std::size_t before = out_->size();
     PenChange(picture_.penKnown, picture_.pen, pen, style_.pen).appendTo(*out_);
     if (out_->size() != before) ++penChanges_;

@@ -57,10 +57,20 @@ struct PainterOptions {
     bool matchByLook = true;       // cells are equal when they look the same
 };
 
+// What a painter works in, kept from one update to the next so that an
+// update allocates and clears nothing.
+struct PaintScratch {
+    // A row written in order and by colour; the screen by rows and by colour.
+    std::string trials[4];
+    std::array<Cell, kScreenColumns * kScreenRows> lookScreen;  // the screen as a monochrome terminal shows it
+};
+
 class Painter {
 public:
-    Painter(TerminalPicture& picture, std::string& out, const OutputStyle& style, PainterOptions options)
-        : picture_(picture), out_(&out), options_(options), style_(style) {}
+    Painter(TerminalPicture& picture, std::string& out, const OutputStyle& style, PainterOptions options,
+            PaintScratch& scratch)
+        : picture_(picture), out_(&out), trials_(scratch.trials), lookScreen_(scratch.lookScreen),
+          options_(options), style_(style) {}
 
     // A terminal whose state is not known: its line-drawing set made ready
     // and not in use.
@@ -93,6 +103,20 @@ private:
     int glyphLength(const Cell& cell) const;
     int nextChange(int column) const { return pending_.next(column); }
 
+    // The colours to sweep the screen with, in order.
+    struct SweepOrder {
+        static constexpr int kMost = 16;
+        Cell pens[kMost];
+        int count = 0;
+        int mixedRows = 0;  // rows whose changed cells show more than one colour
+    };
+    void paintChanges(const Cell* screen);
+    SweepOrder sweepOrder(const Cell* screen, int firstRow) const;
+    SweepOrder sweepColours(const Cell* screen, int firstRow, int* counts) const;
+    void sweep(const Cell* screen, int firstRow, const Cell& pen);
+    void paintByRows(const Cell* screen, int firstRow);
+    bool gatherRow(const Cell* wanted, int row);
+    std::optional<Cell> nextSweepPen(const Cell* screen, int firstRow) const;
     void paintRow(const Cell* wanted, int row);
     void paintPass(const Cell* wanted, int row, const Cell* pass);
     std::optional<Cell> nextPassPen(const Cell* wanted) const;
@@ -113,10 +137,11 @@ private:
 
     TerminalPicture& picture_;
     std::string* out_;  // where the bytes go: the output, or a trial of one way
-    std::string trials_[2];  // a row written in order, and by colour
+    std::string* trials_;  // PaintScratch::trials
     int penChanges_ = 0;
     ColumnSet pending_;  // the columns of the row being painted still to send
-    std::array<Cell, kScreenColumns> lookRow_;  // a row as a monochrome terminal shows it
+    std::array<ColumnSet, kScreenRows> rowChanges_;  // every row's columns still to send
+    std::array<Cell, kScreenColumns * kScreenRows>& lookScreen_;
     PainterOptions options_;
     const OutputStyle& style_;
 };

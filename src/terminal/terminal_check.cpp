@@ -14,6 +14,11 @@ bool onTerminal() { return isatty(kInputFd) && isatty(kOutputFd); }
 
 constexpr char kNoTerminal[] = "zentilo: needs a terminal on standard input and output";
 
+constexpr char kResizeRefused[] =
+    "; the window did not grow when asked (xterm grows only with its window operations allowed: "
+    "'XTerm*allowWindowOps: true' in ~/.Xresources, or start it as 'xterm -xrm \"XTerm*allowWindowOps: true\"'), "
+    "so make the window 80 x 25 yourself";
+
 // The window's size when the terminal says it and it is smaller than the
 // screen.
 std::optional<TerminalSize> tooSmall() {
@@ -51,8 +56,14 @@ std::string startProblem(const TerminalProfile& profile, const TerminalSetting& 
     std::string problem = terminalKindProblem(profile.capabilities);
     if (!problem.empty()) return problem;
     const std::optional<TerminalSize> small = tooSmall();
-    if (small && !insideMultiplexer(profile.capabilities, setting) && askForScreenSize(*small)) grownFrom = small;
-    return terminalProblem();
+    if (!small || insideMultiplexer(profile.capabilities, setting)) return terminalProblem();
+    if (askForScreenSize(*small)) {
+        grownFrom = small;
+        return terminalProblem();
+    }
+    // Stock xterm refuses the request (its window operations are disallowed)
+    // without a word; the player learns what to change.
+    return terminalProblem() + kResizeRefused;
 }
 
 }  // namespace zentilo

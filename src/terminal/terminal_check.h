@@ -20,7 +20,8 @@ std::string terminalProblem();
 // Empty when the program can start on the terminal; otherwise why not. A
 // window smaller than the screen is first asked once to grow to it
 // (window_resize.h), unless the program runs inside GNU screen or tmux;
-// when it grew, grownFrom holds its own size, to be asked back at the end.
+// when it grew, grownFrom holds its own size, to be asked back at the end;
+// when it did not, the message says how to let xterm grow.
 std::string startProblem(const TerminalProfile& profile, const TerminalSetting& setting,
                          std::optional<TerminalSize>& grownFrom);
 

@@ -17,6 +17,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A display's refresh: more frames than this are never seen.
+constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 60);
+
+// The terminal takes output now, without a write blocking.
+bool outputWouldTake() {
+    pollfd out{kOutputFd, POLLOUT, 0};
+    return poll(&out, 1, 0) == 1 && (out.revents & POLLOUT) != 0;
+}
+
 int millisecondsUntil(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
@@ -28,6 +37,8 @@ TerminalDevice::TerminalDevice(const TerminalProfile& profile, TerminalSession* 
     : profile_(profile), session_(session), decoder_(profile.input) {
     useBreakFlag(interruptFlag());
     if (session_ != nullptr) {
+        frameBegin_ = session_->frameBegin();
+        frameEnd_ = session_->frameEnd();
         const std::string typedAhead = session_->takeTypedAhead();
         decoder_.feed(reinterpret_cast<const unsigned char*>(typedAhead.data()), typedAhead.size());
     }
@@ -38,9 +49,19 @@ void TerminalDevice::fitToTerminal() { renderer_ = TerminalRenderer(profile_, te
 
 void TerminalDevice::present(ScreenModel& model) {
     shown_ = &model;
-    output_.clear();
+    // Bracketed where the terminal shows a frame whole: never half drawn.
+    output_ = frameBegin_;
     renderer_.render(model, output_);
-    if (!output_.empty()) writeToTerminal(output_.data(), output_.size());
+    if (output_.size() == frameBegin_.size()) return;
+    output_ += frameEnd_;
+    writeToTerminal(output_.data(), output_.size());
+    nextFrame_ = Clock::now() + kFrameInterval;
+}
+
+void TerminalDevice::presentSoon(ScreenModel& model) {
+    shown_ = &model;
+    if (Clock::now() < nextFrame_ || !outputWouldTake()) return;
+    present(model);
 }
 
 bool TerminalDevice::readAvailable(int timeoutMs) {

@@ -1,6 +1,7 @@
 #pragma once
 // The console device over the real terminal: the renderer's output goes to
 // standard output, keys come from standard input through the key decoder.
+#include <chrono>
 #include <string>
 
 #include "console/console_device.h"
@@ -19,6 +20,13 @@ public:
     explicit TerminalDevice(const TerminalProfile& profile, TerminalSession* session = nullptr);
 
     void present(ScreenModel& model) override;
+    // At most one frame per display refresh (1/60 s), and none while the
+    // terminal's output would block: the loop at delay 0 makes generations
+    // far faster than any terminal shows them, and a frame queued behind
+    // others would keep a slow link drawing old generations after the loop
+    // stopped. A frame left out is sent whole by the next due or waiting
+    // present, so the terminal always catches up with the latest.
+    void presentSoon(ScreenModel& model) override;
     bool keyWaiting() override;
     std::uint8_t readKey() override;
     void delay(int milliseconds) override;
@@ -48,8 +56,11 @@ private:
     KeyDecoder decoder_;
     TerminalRenderer renderer_;
     std::string output_;
+    std::string frameBegin_, frameEnd_;  // synchronized output, where the terminal has it
     // The model last shown, for a repaint that a signal asks for in a wait.
     ScreenModel* shown_ = nullptr;
+    // When the next paced frame may go out.
+    std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 }  // namespace zentilo

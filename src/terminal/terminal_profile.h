@@ -46,6 +46,10 @@ struct TerminalCapabilities {
     // no Ss/Se.
     std::string cursorShapeOn;
     std::string cursorShapeOff;
+    // Sync with 1 and 2: what begins and ends a frame the terminal shows
+    // whole (synchronized output); empty when the entry has no Sync.
+    std::string synchronizeBegin;
+    std::string synchronizeEnd;
     // The line-drawing set: enacs (sent once at start), smacs and rmacs, and
     // for each VT100 line-drawing character (acsc) the byte the terminal
     // wants for it; 0 when it has none. Empty strings: no line-drawing set.

@@ -24,7 +24,7 @@ void TerminalRenderer::render(ScreenModel& model, std::string& out) {
     const ScreenModel::Effects effects = model.effects();
     model.forgetEffects();
     if (valid_ && !effects.cleared && effects.scrolls == 0) {
-        Painter(picture_, out, style_, options_).paint(model);
+        Painter(picture_, out, style_, options_, scratch_).paint(model);
         return;
     }
     // What the model did since the last update suggests ways to follow it;
@@ -34,7 +34,7 @@ void TerminalRenderer::render(ScreenModel& model, std::string& out) {
     bool found = false;
     auto consider = [&](auto prepare) {
         Candidate candidate{valid_ ? picture_ : TerminalPicture{}, {}};
-        Painter painter(candidate.picture, candidate.bytes, style_, options_);
+        Painter painter(candidate.picture, candidate.bytes, style_, options_, scratch_);
         prepare(painter);
         painter.paint(model);
         if (!found || candidate.bytes.size() < best.bytes.size()) {

@@ -59,6 +59,7 @@ private:
     bool wholeTerminal_ = false;  // at least 80 x 25: the screen fits and may scroll
     PainterOptions options_;
     OutputStyle style_;
+    PaintScratch scratch_;
 };
 
 }  // namespace zentilo

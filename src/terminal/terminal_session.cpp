@@ -49,10 +49,11 @@ int stopSignal() {
 TerminalSession::TerminalSession(const TerminalProfile& profile, std::optional<TerminalSize> sizeToGiveBack) {
     const TerminalCapabilities& capabilities = profile.capabilities;
     const bool hasShape = !capabilities.cursorShapeOn.empty() && !capabilities.cursorShapeOff.empty();
-    if (hasShape) enter_ = capabilities.cursorShapeOn;
+    frameBegin_ = capabilities.synchronizeBegin;
+    frameEnd_ = capabilities.synchronizeEnd;
     std::string leave = kResetSequence;
     if (capabilities.hasLineDrawing()) leave += capabilities.lineDrawingOff;
-    record_.setLeave(leave + capabilities.cursorShapeOff);
+    record_.setLeave(leave);
     if (sizeToGiveBack) record_.setSizeBack(resizeRequest(*sizeToGiveBack));
     if (tcgetattr(kInputFd, &record_.modes) != 0) return;
     record_.haveModes = true;
@@ -62,9 +63,18 @@ TerminalSession::TerminalSession(const TerminalProfile& profile, std::optional<T
     publishRestoreRecord(&record_);
     installSignalHandlers(signals_);
     if (hasShape) {
-        // The shape the player has, to give back exactly that.
-        if (std::optional<std::string> own = askCursorStyle(typedAhead_)) record_.setLeave(leave + *own);
-        writeToTerminal(enter_.data(), enter_.size());
+        const TerminalAnswers answers = askTerminal(typedAhead_);
+        // The shape the player has, to give back exactly that. A terminal
+        // that does not say keeps the player's shape: the program sets none.
+        if (answers.cursorStyle) {
+            enter_ = capabilities.cursorShapeOn;
+            record_.setLeave(leave + *answers.cursorStyle);
+            writeToTerminal(enter_.data(), enter_.size());
+        }
+        if (answers.synchronizedOutput && frameBegin_.empty()) {
+            frameBegin_ = "\x1b[?2026h";
+            frameEnd_ = "\x1b[?2026l";
+        }
     }
 }
 

@@ -17,9 +17,12 @@ namespace zentilo {
 // Raw mode for as long as it lives: no echo, no line editing, no CR/NL
 // translation, Ctrl-C still a signal (it becomes Ctrl-Break). While it lives
 // the signal handlers are in place, and where the profile has a cursor shape
-// (Ss/Se) the cursor is the PC's blinking underline: the terminal gets its
-// own shape back (the one it said it had when asked at start, else Se) on
-// every way out, and while the program is stopped. What the crash handler
+// (Ss/Se) and the terminal says which shape it has when asked at start, the
+// cursor is the PC's blinking underline: the terminal gets that shape back
+// on every way out, and while the program is stopped. A terminal that does
+// not say gets no shape at all, so the player's own is never replaced.
+// The same question asks whether the terminal shows a frame whole
+// (synchronized output, DEC private mode 2026). What the crash handler
 // needs to put the terminal back is in a record the session publishes.
 class TerminalSession {
 public:
@@ -49,12 +52,19 @@ public:
     // its cursor, for the key decoder; given once.
     std::string takeTypedAhead();
 
+    // What begins and ends a frame that the terminal shows whole: the
+    // entry's Sync, or mode 2026 where the terminal said it knows it; empty
+    // where neither.
+    const std::string& frameBegin() const { return frameBegin_; }
+    const std::string& frameEnd() const { return frameEnd_; }
+
 private:
     void leaveRawMode(bool parkCursor);
     void enterRawMode();
 
     termios rawModes_{};
     std::string enter_;  // the program's cursor shape
+    std::string frameBegin_, frameEnd_;
     std::string typedAhead_;
     RestoreRecord record_;
     SignalActions signals_;

@@ -88,6 +88,11 @@ TerminalCapabilities readTerminfo(const char* term) {
         capabilities.cursorShapeOff = withoutPadding(shapeOff);
     }
 
+    if (const char* sync = stringCapability("Sync")) {
+        capabilities.synchronizeBegin = withoutPadding(tiparm(sync, 1));
+        capabilities.synchronizeEnd = withoutPadding(tiparm(sync, 2));
+    }
+
     const char* pairs = stringCapability("acsc");
     const char* on = stringCapability("smacs");
     const char* off = stringCapability("rmacs");

@@ -1,8 +1,9 @@
 #pragma once
 // Asking a terminal window smaller than the screen to grow to it, and for
-// its own size back at the end. xterm, the VTE-based terminals, konsole and
-// others honour the request (XTWINOPS 8); GNU screen and tmux ignore it, so
-// it is never sent there.
+// its own size back at the end. The VTE-based terminals, konsole and others
+// honour the request (XTWINOPS 8), and xterm where its window operations are
+// allowed (allowWindowOps; stock xterm disallows them); GNU screen and tmux
+// ignore it, so it is never sent there.
 #include <string>
 
 #include "terminal/terminal_size.h"

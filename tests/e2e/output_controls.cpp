@@ -6,7 +6,7 @@ namespace zentilo::e2e {
 namespace {
 
 bool isParameter(char ch) {
-    return std::isdigit(static_cast<unsigned char>(ch)) || ch == ';' || ch == '?' || ch == ' ';
+    return std::isdigit(static_cast<unsigned char>(ch)) || ch == ';' || ch == '?' || ch == ' ' || ch == '$';
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ std::string foreignControl(std::string_view out, OutputCharset charset) {
                 return "an unfinished control sequence" + where;
             }
             i = j;
-        } else if ((byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7f) {
+        } else if ((byte < 0x20 && byte != '\r' && byte != '\n' && byte != '\b') || byte == 0x7f) {
             return "control byte " + std::to_string(byte) + where;
         }
     }

@@ -13,10 +13,11 @@ enum class OutputCharset {
 };
 
 // Empty when the output holds only text and the program's own controls: ESC
-// [ with numeric parameters (and the space of the cursor-shape sequence) and a
-// final letter, the question for the cursor style (ESC P $ q SP q ESC \),
-// carriage return and line feed (and, in ASCII, the line-drawing set's
-// switch); else what was found where.
+// [ with numeric parameters (and the space of the cursor-shape sequence, the
+// $ of the question for a mode) and a final letter, the question for the
+// cursor style (ESC P $ q SP q ESC \), carriage return, line feed and
+// backspace (and, in ASCII, the line-drawing set's switch); else what was
+// found where.
 std::string foreignControl(std::string_view out, OutputCharset charset);
 
 }  // namespace zentilo::e2e

@@ -201,6 +201,7 @@ PtyTerminal::PtyTerminal(PtyOptions options)
       rows_(options.rows),
       answerQueries_(options.answerQueries),
       cursorStyleAnswer_(options.cursorStyleAnswer),
+      synchronizedOutput_(options.synchronizedOutput),
       honourResizeRequests_(options.honourResizeRequests) {
     if (options.argv.empty()) throw std::invalid_argument("PtyTerminal: no program given");
     vterm_ = vterm_new(rows_, columns_);
@@ -308,6 +309,15 @@ void PtyTerminal::send(std::string_view bytes) {
 
 void PtyTerminal::feed(const char* bytes, std::size_t length) {
     output_.append(bytes, length);
+    constexpr std::string_view kModeQuery = "\x1b[?2026$p";
+    std::string_view in(bytes, length);
+    if (synchronizedOutput_ && answerQueries_ && master_ >= 0 && in.find(kModeQuery) != std::string_view::npos) {
+        // Answered before libvterm's answers to what follows it (the device
+        // attributes), in the order a terminal answers.
+        constexpr std::string_view kReset = "\x1b[?2026;2$y";
+        ssize_t ignored = write(master_, kReset.data(), kReset.size());
+        (void)ignored;
+    }
     vterm_input_write(vterm_, bytes, length);
     vterm_screen_flush_damage(screen_);
     if (honourResizeRequests_) actOnRequests();

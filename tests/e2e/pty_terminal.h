@@ -48,6 +48,10 @@ struct PtyOptions {
     // question for the cursor style (DECRQSS SP q) in place of libvterm's.
     bool answerQueries = true;
     std::optional<std::string> cursorStyleAnswer;
+    // Asked for DEC private mode 2026 (DECRQM), the terminal says it has
+    // synchronized output (reset), as the terminals that have it do; else it
+    // answers as libvterm does.
+    bool synchronizedOutput = false;
     // The terminal takes the size XTWINOPS 8 (ESC [ 8 ; rows ; columns t)
     // asks for, pty and emulator both, as xterm's window does.
     bool honourResizeRequests = false;
@@ -199,6 +203,7 @@ private:
     std::size_t requestsSeen_ = 0;  // output_ looked at for requests up to here
     bool answerQueries_ = true;
     std::optional<std::string> cursorStyleAnswer_;
+    bool synchronizedOutput_ = false;
     bool honourResizeRequests_ = false;
     std::vector<std::pair<int, int>> resizesDone_;
     TerminalProps props_;

@@ -407,8 +407,8 @@ TEST_F(e2eTerminalsCLocale, TheFirstScreenAHostileHelpPageAndNoByteOutsideAscii)
 
 // The cursor: the PC's blinking underline while the program runs, and on
 // each way out exactly the cursor the terminal said it had when asked at
-// start (here a steady underline, style 4), or where it does not answer,
-// xterm-256color's Se (a steady block).
+// start (here a steady underline, style 4); where it does not answer, no
+// shape sequence at all, so the player's own shape stays.
 struct WayOut {
     const char* name;
     std::function<void(PtyTerminal&)> leave;
@@ -451,15 +451,13 @@ TEST_P(e2eTerminalsCursor, IsAnUnderlineWhileRunningAndThePlayersOwnAfter) {
     EXPECT_FALSE(term->props().cursorBlink);
 }
 
-TEST_P(e2eTerminalsCursor, IsTheEntrysOwnAfterWhereTheTerminalDoesNotSay) {
+TEST_P(e2eTerminalsCursor, IsNeverSetWhereTheTerminalDoesNotSay) {
     PtyOptions options = zentilo();
     options.answerQueries = false;
     ASSERT_TRUE(startAtMenuWith(options));
-    EXPECT_EQ(term->props().cursorShape, kUnderlineCursor);
     leaveAndCheckStatus();
-    EXPECT_EQ(lastShapeSent(), "\x1b[2 q");
+    EXPECT_EQ(lastShapeSent(), "") << ::testing::PrintToString(term->output());
     EXPECT_EQ(term->props().cursorShape, kBlockCursor) << ::testing::PrintToString(term->props().log);
-    EXPECT_FALSE(term->props().cursorBlink);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -539,12 +537,13 @@ std::string firstColourSent(const std::string& out) {
 class e2eTerminalsMonochrome : public e2eTerminals, public ::testing::WithParamInterface<const char*> {
 protected:
     bool reversedAt(int column, int row) const { return term->cell(column, row).reverse; }
-    // The menu waits for a key with the one item in reverse video.
+    // The menu waits for a key with the one item's text in reverse video
+    // (its first letter stands after a blank, which is never reversed).
     [[nodiscard]] bool waitForReversedItem(int item) {
         auto ready = [&] {
             if (!waitingAtMenu()) return false;
             for (int other = 1; other <= 11; ++other) {
-                if (reversedAt(kMenuColumn, menuItemRow(other)) != (other == item)) return false;
+                if (reversedAt(kMenuColumn + 1, menuItemRow(other)) != (other == item)) return false;
             }
             return true;
         };
@@ -675,6 +674,9 @@ TEST_F(e2eTerminals, An80x24WindowThatDoesNotGrowIsRefusedAfterTheShortWait) {
             << c.name << ": " << term->output();
         EXPECT_TRUE(term->resizesDone().empty()) << c.name;
         EXPECT_EQ(term->output().find("\x1b[8;25;80t") != std::string::npos, !c.inTmux) << c.name;
+        // Where the window was asked and did not grow, what to change in xterm.
+        EXPECT_EQ(term->output().find("XTerm*allowWindowOps: true") != std::string::npos, !c.inTmux)
+            << c.name << ": " << term->output();
         // The wait is 300 ms; the rest is the program's end.
         EXPECT_LT(took.count(), 500) << c.name;
     }

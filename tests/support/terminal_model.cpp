@@ -51,6 +51,11 @@ void TerminalModel::control(unsigned char byte) {
     switch (byte) {
         case '\r': column_ = 1; pendingWrap_ = false; break;
         case '\n': lineFeed(); break;
+        case '\b':
+            // Back one column, never past the first; a pending wrap is dropped.
+            if (!pendingWrap_ && column_ > 1) --column_;
+            pendingWrap_ = false;
+            break;
         case 0x0e: shiftedOut_ = true; break;
         case 0x0f: shiftedOut_ = false; break;
         default: problems_.push_back("control " + std::to_string(byte)); break;

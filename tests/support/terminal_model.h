@@ -5,7 +5,7 @@
 // which 30-37 do not clear, and bold shows the bright colour), and an 8-bit
 // terminal, where bytes 0x80-0x9F are C1 controls. It reads the sequences a
 // terminal renderer sends (CUP, CUU/CUD/CUF/CUB, CHA, VPA, ED, EL, ECH, REP,
-// SGR with reverse video, DECSTBM, CR, LF, the VT100 line-drawing set by ESC (
+// SGR with reverse video, DECSTBM, CR, LF, BS, the VT100 line-drawing set by ESC (
 // 0 / ESC ( B and by SO/SI with ESC ) 0) and notes anything else it is sent.
 // Its default colours (-1) are whatever the user's theme has: a cell that
 // should show black but holds -1 shows white on a light theme.

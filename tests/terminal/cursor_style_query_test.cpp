@@ -27,5 +27,23 @@ TEST(CursorStyleAnswer, GivesTheSequenceThatSetsTheStyleBack) {
     }
 }
 
+TEST(SynchronizedOutputAnswer, IsYesOnlyForAModeTheTerminalKnowsAndCanChange) {
+    struct Case {
+        const char* bytes;
+        bool known;
+    };
+    const Case cases[] = {
+        {"\x1b[?2026;2$y", true},                      // reset: known, off until asked
+        {"\x1bP1$r2 q\x1b\\\x1b[?2026;1$y\x1b[?64c", true},  // set, among the other answers
+        {"\x1b[?2026;0$y", false},                     // not recognised
+        {"\x1b[?2026;4$y", false},                     // permanently reset
+        {"\x1b[?2025;2$y", false},                     // another mode
+        {"\x1b[?1;2c", false},                         // only the attributes came
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(synchronizedOutputFromAnswer(c.bytes), c.known) << ::testing::PrintToString(std::string(c.bytes));
+    }
+}
+
 }  // namespace
 }  // namespace zentilo

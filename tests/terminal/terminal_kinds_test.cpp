@@ -9,6 +9,7 @@
 // the terminfo look-up, the colour choice, the glyph sets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -135,9 +136,8 @@ struct Expected {
     Cell cell;
     bool reverse = false;
 };
-Expected expectedCell(const Cell& want, const TerminalProfile& profile) {
+Expected expectedCell(const Cell& want, const Cell& look, const TerminalProfile& profile) {
     if (profile.colours != ColourMode::monochrome) return {want, false};
-    const Cell look = monochromeLook(want);
     return {Cell{look.ch, 0, look.blink, 0}, look.background != 0};
 }
 
@@ -145,10 +145,13 @@ Expected expectedCell(const Cell& want, const TerminalProfile& profile) {
 // colours and glyphs; else the first difference.
 std::string difference(const std::function<Shown(int, int)>& shownAt, int cursorColumn, int cursorRow,
                        const ScreenModel& model, const TerminalProfile& profile) {
+    std::array<Cell, kScreenColumns * kScreenRows> looks;
+    monochromeScreen(model, looks.data());
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int column = 1; column <= kScreenColumns; ++column) {
             const Cell& model_ = model.at(column, row);
-            const Expected expected = expectedCell(model_, profile);
+            const Expected expected =
+                expectedCell(model_, looks[(row - 1) * kScreenColumns + column - 1], profile);
             const Cell& want = expected.cell;
             const Shown got = shownAt(column, row);
             const int background = expectedColour(want.background, profile);
@@ -315,8 +318,10 @@ TEST_P(KindsProgramScreen, ShowsInTheKindsColoursOnALightTheme) {
         std::u32string legend;
         for (int column = 1; column <= 5; ++column) legend.push_back(terminal.at(column, 24).ch);
         EXPECT_EQ(legend, U" .:o@");
-        EXPECT_TRUE(terminal.at(60, 3).reverse) << "the first item, highlighted";
-        EXPECT_FALSE(terminal.at(60, 5).reverse) << "the second item";
+        // (Its text from column 61; the blank before it is not reversed.)
+        EXPECT_TRUE(terminal.at(61, 3).reverse) << "the first item, highlighted";
+        EXPECT_FALSE(terminal.at(60, 3).reverse) << "the blank before it";
+        EXPECT_FALSE(terminal.at(61, 5).reverse) << "the second item";
     }
 }
 

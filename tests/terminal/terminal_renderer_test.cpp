@@ -506,6 +506,19 @@ const FixtureFrame kFixtureFrames[] = {
      },
      // 57 bytes; in order each cell would need its colour: 73.
      "\n\x1b[91ma\x1b[Ca\x1b[Ca\x1b[Ca\x1b[Ca\x1b[Ca\x1b[2G\x1b[92mb\x1b[Cb\x1b[Cb\x1b[Cb\x1b[Cb\x1b[Cb\x1b[H"},
+    {"a cell two columns back is reached by two backspaces",
+     [](ScreenModel& m) { writeRun(m, 3, 2, 12, "a"); writeRun(m, 4, 2, 10, "b"); writeRun(m, 5, 2, 12, "a");
+                          writeRun(m, 6, 2, 10, "b"); },
+     "\n\x1b[2C\x1b[91ma\x1b[Ca\b\b\x1b[92mb\x1b[Cb\x1b[H"},
+    {"two colours on many rows go in one sweep over the screen each",
+     [](ScreenModel& m) {
+         for (int row = 2; row <= 5; ++row) {
+             writeRun(m, 3, row, 12, "a");
+             writeRun(m, 5, row, 10, "b");
+         }
+     },
+     // Row by row each row would set both colours: 8 changes of colour.
+     "\n\x1b[2C\x1b[91ma\n\ba\n\ba\n\ba\x1b[2;5H\x1b[92mb\n\bb\n\bb\n\bb\x1b[H"},
     {"two colours in two runs go in order",
      [](ScreenModel& m) { writeRun(m, 1, 2, 12, "aaaa"); writeRun(m, 5, 2, 10, "bbbb"); },
      "\n\x1b[91maaaa\x1b[92mbbbb\x1b[H"},
