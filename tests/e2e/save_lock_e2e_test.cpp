@@ -50,9 +50,11 @@ protected:
         ASSERT_TRUE(waitForMenuAt(9));
         term->send(keys::enter);
     }
-    // Nothing was loaded a while after Lataa: it waits for the lock.
+    // Nothing was loaded a while after Lataa: it waits for the lock, and
+    // says so at once.
     void expectWaitingToLoad() {
-        ASSERT_TRUE(term->waitForText(25, 24, "Lataan...")) << term->screenDump();
+        ASSERT_TRUE(term->waitForText(25, 24, "Lataus odottaa toista Zentiloa", milliseconds{1000}))
+            << term->screenDump();
         std::this_thread::sleep_for(milliseconds{400});
         EXPECT_EQ(term->text(12, 24, 4), "0000") << "loaded while another held the lock";
         EXPECT_FALSE(term->waitExit(milliseconds{0}).has_value());
@@ -69,6 +71,61 @@ TEST_F(e2eSaveLock, LataaWaitsForTheLockAndThenLoads) {
     EXPECT_TRUE(term->waitForText(12, 24, "0041")) << term->screenDump();
     EXPECT_TRUE(waitForMenuAt(9));
 }
+
+// The wait has an end: given up after ten seconds, or at once with Esc, it
+// ends as a failed file operation of its own, and the game in play is kept.
+struct GiveUpCase {
+    const char* name;
+    bool saving;
+    bool escape;
+    const char* line;
+};
+void PrintTo(const GiveUpCase& c, std::ostream* out) { *out << c.name; }
+
+class e2eSaveLockGivesUp : public e2eSaveLock, public ::testing::WithParamInterface<GiveUpCase> {};
+
+TEST_P(e2eSaveLockGivesUp, AsAFailedFileOperationKeepingTheGame) {
+    const GiveUpCase& c = GetParam();
+    ASSERT_TRUE(startAtMenu());
+    const auto began = std::chrono::steady_clock::now();
+    if (c.saving) {
+        ASSERT_NO_FATAL_FAILURE(stepAndQuit());
+        EXPECT_TRUE(term->waitForText(25, 24, "Tallennus odottaa toista Zentiloa", milliseconds{1000}))
+            << term->screenDump();
+    } else {
+        term->send(keys::enter);  // a step: the game is changed
+        ASSERT_TRUE(term->waitForText(12, 24, "0001"));
+        ASSERT_TRUE(waitForMenuAt(1));
+        load();
+        ASSERT_TRUE(term->waitForText(25, 24, "Lataus odottaa toista Zentiloa", milliseconds{1000}))
+            << term->screenDump();
+    }
+    if (c.escape) term->send(keys::escape);
+    auto status = term->waitExit(milliseconds{12000});
+    const auto took = std::chrono::steady_clock::now() - began;
+    ASSERT_TRUE(status.has_value()) << "still waiting";
+    EXPECT_EQ(*status, (ExitStatus{true, 5, 0})) << status->describe();
+    EXPECT_LT(took, milliseconds(c.escape ? 5000 : 11500));
+    if (!c.escape) {
+        EXPECT_GT(took, milliseconds(9500));
+    }
+    std::string screen;
+    for (int row = 1; row <= term->rows(); ++row) screen += term->rowText(row);
+    EXPECT_NE(screen.find(c.line), std::string::npos) << term->screenDump();
+    EXPECT_NE(screen.find("zentilo: the game in play was kept in "), std::string::npos) << term->screenDump();
+    EXPECT_TRUE(sameTermios(term->initialTermios(), term->currentTermios()));
+    EXPECT_TRUE(term->props().cursorVisible);
+    EXPECT_EQ(workDir.readFile("zensave.gnr"), std::string("\x29\x00", 2)) << "the set there untouched";
+    EXPECT_TRUE(std::filesystem::exists(stateDir.path() / "zentilo/rescue"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, e2eSaveLockGivesUp,
+    ::testing::Values(GiveUpCase{"TheSaveAfterTenSeconds", true, false, "Runtime error 005 at 0005:002D."},
+                      GiveUpCase{"LataaAfterTenSeconds", false, false, "Runtime error 005 at 0005:0015."},
+                      GiveUpCase{"TheSaveOnEsc", true, true, "Runtime error 005 at 0005:002D."},
+                      GiveUpCase{"LataaOnEsc", false, true, "Runtime error 005 at 0005:0015."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(e2eSaveLock, TheSaveWaitsForTheLockAndThenSaves) {
     ASSERT_TRUE(startAtMenu());
