@@ -302,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"AlrmWhileLooping", SIGALRM, true, nullptr}, EndCase{"Vtalrm", SIGVTALRM, false, nullptr},
                       EndCase{"Prof", SIGPROF, false, nullptr}, EndCase{"Xcpu", SIGXCPU, false, nullptr},
                       EndCase{"Poll", SIGPOLL, false, nullptr}, EndCase{"Pwr", SIGPWR, false, nullptr},
-                      EndCase{"Stkflt", SIGSTKFLT, false, nullptr}, EndCase{"RealTime", SIGRTMIN + 1, false, nullptr}),
+                      EndCase{"Stkflt", SIGSTKFLT, false, nullptr}, EndCase{"RealTime", SIGRTMIN + 1, false, nullptr},
+                      EndCase{"Xfsz", SIGXFSZ, false, nullptr}, EndCase{"XfszWhileLooping", SIGXFSZ, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // SIGPIPE is ignored: busy or idle the program goes on, in raw mode, and
@@ -401,6 +402,23 @@ TEST_P(e2eSignalsDuringSave, LeaveTheTerminalRestoredAndTheSetWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, e2eSignalsDuringSave, ::testing::Values(SIGPIPE, SIGUSR1, SIGALRM),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// SIGXFSZ in the help viewer, as at the menu and in the loop: the terminal
+// given back and 128 + its number, not a kill that leaves it raw.
+TEST_F(e2eSignals, SigxfszInTheHelpViewerEndsAsTheOtherEndSignals) {
+    workDir.writeFile("zentilo.txt", "Apua\r\n");
+    ASSERT_TRUE(startAtMenu());
+    for (int i = 0; i < 9; ++i) term->send(keys::down);
+    ASSERT_TRUE(waitForMenuAt(10));
+    term->send(keys::enter);
+    ASSERT_TRUE(term->waitForText(1, 2, "Apua")) << term->screenDump();
+    ASSERT_TRUE(term->settle());
+    ASSERT_EQ(kill(term->pid(), SIGXFSZ), 0);
+    auto status = term->waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, (ExitStatus{true, 128 + SIGXFSZ, 0})) << status->describe();
+    EXPECT_TRUE(terminalRestored(*term));
+}
 
 // A terminal that goes away without a hang-up (SIGHUP blocked, or not sent:
 // the window's emulator died, the connection dropped) reaches the program as
