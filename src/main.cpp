@@ -10,64 +10,24 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <utility>
 
+#include "cli/command_line.h"
+#include "cli/program_texts.h"
+#include "cli/subcommands.h"
 #include "console/console.h"
 #include "files/file_calls.h"
 #include "program/main_program.h"
 #include "program/program_end.h"
+#include "program/recover_command.h"
 #include "sim/world.h"
 #include "terminal/terminal_check.h"
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_profile.h"
 
-#ifndef ZENTILO_VERSION
-#define ZENTILO_VERSION "unknown"
-#endif
-
 namespace {
 
 constexpr int kHangUpStatus = 128 + SIGHUP;
-
-constexpr char kUsage[] =
-    "Usage: zentilo [--palette=pc|terminal] | --help | --version\n"
-    "\n"
-    "Zentilo is a full-screen simulator of a five-level cellular automaton on an\n"
-    "80 x 25 colour text screen, driven from the keyboard (its texts are Finnish).\n"
-    "Apart from --palette it takes no options: start it in a terminal of at least\n"
-    "80 x 25.\n"
-    "\n"
-    "Keys on each screen:\n"
-    "  menu          Up/Down (or H/P) move, Enter runs the item, Esc asks to quit\n"
-    "  Silmukka      any key stops the loop (slow it down with Viive first)\n"
-    "  Rajat         Up/Down pick a limit or POIS, Enter raises the limit (it\n"
-    "                wraps round), Enter on POIS or Esc leaves\n"
-    "  Viive         Up/Down change the loop's pause, in units of 20 ms; Esc leaves\n"
-    "  Valinnat      K = yes, E = no, other keys keep the value, for each of:\n"
-    "                join left/right edges, join top/bottom edges, count the\n"
-    "                cell itself\n"
-    "  Editori       arrows move, 1-5 set the level, Enter steps it, Space empties\n"
-    "                the field, Esc leaves\n"
-    "  Apua!!!       Esc leaves, any other key turns the page\n"
-    "  quit prompt   Esc quits (saving a changed game), other keys cancel\n"
-    "  anywhere      Ctrl-C stops at once, saving nothing\n"
-    "\n"
-    "Files, all in the current directory: zensave.cnf, zensave.fld and\n"
-    "zensave.gnr hold the saved game (written on quitting after a change, read by\n"
-    "the menu's Lataa, which ends the program with status 2 when there is none);\n"
-    "zentilo.txt is the help text (when the current directory has none, the\n"
-    "installed copy is shown).\n"
-    "\n"
-    "The terminal is drawn on as its terminfo entry (TERM) describes it, in the\n"
-    "locale's character set; COLORTERM=truecolor or 24bit allows 24-bit colour.\n"
-    "\n"
-    "  --palette=pc        the PC text palette (the default): 24-bit colour when\n"
-    "                      COLORTERM says so, else the nearest of 256 colours when\n"
-    "                      the terminal has them, else its own 16\n"
-    "  --palette=terminal  the terminal's own 16 colours, as its theme has them\n"
-    "  --help              show this text and exit\n"
-    "  --version           show the version and exit\n";
 
 // Writes the text to standard error unless that would wait long: a
 // terminal that reads nothing never holds up the end.
@@ -125,44 +85,6 @@ int runOnTerminal(zentilo::PaletteChoice palette) {
     return end.status;
 }
 
-// What the command line asks for, or what is wrong with it.
-struct Request {
-    enum Kind { run, help, version, refused } kind = run;
-    zentilo::PaletteChoice palette = zentilo::PaletteChoice::pc;
-    std::string problem;  // for refused: the message, without the program's name
-};
-
-Request refusal(std::string problem) { return {Request::refused, zentilo::PaletteChoice::pc, std::move(problem)}; }
-
-// One argument at most: --help, --version or --palette=pc|terminal.
-Request parseArguments(int argc, char** argv) {
-    if (argc < 2) return {};
-    const std::string argument = argv[1];
-    Request request;
-    if (argument == "--help") {
-        request.kind = Request::help;
-    } else if (argument == "--version") {
-        request.kind = Request::version;
-    } else if (argument == "--palette") {
-        return refusal("option '--palette' needs a value: --palette=pc or --palette=terminal");
-    } else if (argument.rfind("--palette=", 0) == 0) {
-        const std::string value = argument.substr(std::strlen("--palette="));
-        if (value == "pc") {
-            request.palette = zentilo::PaletteChoice::pc;
-        } else if (value == "terminal") {
-            request.palette = zentilo::PaletteChoice::terminal;
-        } else {
-            return refusal("invalid palette '" + value + "' (use pc or terminal)");
-        }
-    } else if (argument.size() > 1 && argument[0] == '-') {
-        return refusal("unknown option '" + argument + "'");
-    } else {
-        return refusal("unexpected argument '" + argument + "'");
-    }
-    if (argc > 2) return refusal("unexpected argument '" + std::string(argv[2]) + "'");
-    return request;
-}
-
 // Writes TEXT to standard output and closes it; a text that did not get out
 // (a full disk, a closed pipe) is an error, reported on standard error.
 int answer(const std::string& text) {
@@ -179,16 +101,23 @@ int answer(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Request request = parseArguments(argc, argv);
+    using namespace zentilo;
+    const Request request = readCommandLine({argv + 1, argv + argc}, programSubcommands());
     switch (request.kind) {
-        case Request::help:
-            return answer(kUsage);
-        case Request::version:
-            return answer(std::string("zentilo ") + ZENTILO_VERSION + "\n");
-        case Request::refused:
-            std::fprintf(stderr, "zentilo: %s\nTry 'zentilo --help'.\n", request.problem.c_str());
+        case Request::Kind::help:
+            return answer(request.command.command ? commandUsage(*request.command.command)
+                                                  : programUsage(programSubcommands()));
+        case Request::Kind::version:
+            return answer(versionText());
+        case Request::Kind::refused:
+            std::fprintf(stderr, "zentilo: %s\nTry 'zentilo %s--help'.\n", request.problem.c_str(),
+                         request.command.command ? (std::string(request.command.command->name) + " ").c_str() : "");
             return 2;
-        case Request::run:
+        case Request::Kind::command:
+            return request.command.command->run(request.command);
+        case Request::Kind::recover:
+            return request.recoverList ? listRescueSetsCommand() : recoverCommand(request.recoverName);
+        case Request::Kind::play:
             break;
     }
     return runOnTerminal(request.palette);

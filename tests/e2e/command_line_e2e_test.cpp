@@ -38,22 +38,37 @@ Outcome run(const std::string& arguments, const std::string& output = "") {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(base + "/out"), slurp(base + "/err")};
 }
 
+// --help, -h and any abbreviation of --help print the usage, which ends
+// saying where to report a fault; --help wins over a fault after it.
 TEST(e2eCommandLine, HelpPrintsUsageToStdout) {
-    Outcome outcome = run("--help");
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_NE(outcome.out.find("Usage: zentilo"), std::string::npos);
-    EXPECT_NE(outcome.out.find("zensave.cnf"), std::string::npos);
-    EXPECT_NE(outcome.out.find("no options"), std::string::npos);
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos) << "no terminal control in the usage";
+    for (const char* arguments : {"--help", "-h", "--he", "--help --bogus", "--palette terminal --help"}) {
+        Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 0) << arguments;
+        EXPECT_EQ(outcome.out.rfind("Usage: zentilo", 0), 0u) << arguments << ": " << outcome.out;
+        EXPECT_NE(outcome.out.find("zensave.cnf"), std::string::npos) << arguments;
+        EXPECT_NE(outcome.out.find("Report faults as the section \"Reporting faults\" of\n"), std::string::npos)
+            << arguments;
+        EXPECT_TRUE(outcome.out.ends_with("/README.md says.\n")) << "the last line names the README: " << outcome.out;
+        EXPECT_EQ(outcome.err, "") << arguments;
+        EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos) << "no terminal control in the usage";
+    }
 }
 
-TEST(e2eCommandLine, VersionPrintsNameAndVersion) {
-    Outcome outcome = run("--version");
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out.rfind("zentilo ", 0), 0u) << outcome.out;
-    EXPECT_EQ(outcome.out.back(), '\n');
-    EXPECT_EQ(outcome.err, "");
+// GNU's form: name and version, then copyright, licence and no warranty.
+TEST(e2eCommandLine, VersionPrintsNameVersionCopyrightLicenceAndNoWarranty) {
+    for (const char* arguments : {"--version", "-V", "--vers --bogus"}) {
+        Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 0) << arguments;
+        EXPECT_EQ(outcome.out,
+                  "zentilo " + std::string(ZENTILO_VERSION) +
+                      "\n"
+                      "Copyright (C) 2026 Zentilo-tekij\u00e4t\n"
+                      "License MIT: <https://opensource.org/license/mit>.\n"
+                      "This is free software: you are free to change and redistribute it.\n"
+                      "There is NO WARRANTY, to the extent permitted by law.\n")
+            << arguments;
+        EXPECT_EQ(outcome.err, "") << arguments;
+    }
 }
 
 // An answer that cannot be written is a failure with a message, not status 0.
@@ -73,15 +88,17 @@ struct Refusal {
 
 TEST(e2eCommandLine, AnythingElseIsRefusedNamingWhatIsWrong) {
     const Refusal refusals[] = {
-        {"--bogus", "zentilo: unknown option '--bogus'"},
-        {"-x", "zentilo: unknown option '-x'"},
-        {"extra-arg", "zentilo: unexpected argument 'extra-arg'"},
-        {"''", "zentilo: unexpected argument ''"},
-        {"--help --version", "zentilo: unexpected argument '--version'"},
-        {"--palette terminal",
-         "zentilo: option '--palette' needs a value: --palette=pc or --palette=terminal"},
+        {"--bogus", "zentilo: unrecognized option '--bogus'"},
+        {"--bogus --help", "zentilo: unrecognized option '--bogus'"},
+        {"-x", "zentilo: invalid option -- 'x'"},
+        {"extra-arg", "zentilo: unknown command 'extra-arg'"},
+        {"''", "zentilo: unknown command ''"},
+        {"-- --help", "zentilo: unknown command '--help'"},
+        {"--palette", "zentilo: option '--palette' requires an argument"},
+        {"--help=yes", "zentilo: option '--help' doesn't allow an argument"},
         {"--palette=mono", "zentilo: invalid palette 'mono' (use pc or terminal)"},
-        {"--palette=", "zentilo: invalid palette '' (use pc or terminal)"},
+        {"--pal=", "zentilo: invalid palette '' (use pc or terminal)"},
+        {"--palette mono --version", "zentilo: invalid palette 'mono' (use pc or terminal)"},
     };
     for (const Refusal& refusal : refusals) {
         Outcome outcome = run(refusal.arguments);
@@ -91,11 +108,15 @@ TEST(e2eCommandLine, AnythingElseIsRefusedNamingWhatIsWrong) {
     }
 }
 
+// The forms that start the game get as far as looking for a terminal.
 TEST(e2eCommandLine, WithoutArgumentsAndNoTerminalItRefusesToStart) {
-    Outcome outcome = run("");
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("terminal"), std::string::npos);
-    EXPECT_EQ(outcome.out, "");
+    for (const char* arguments : {"", "--", "--palette terminal", "--pal=pc", "--palette=terminal --"}) {
+        Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 1) << arguments;
+        EXPECT_NE(outcome.err.find("terminal"), std::string::npos) << arguments << ": " << outcome.err;
+        EXPECT_EQ(outcome.err.find("Try 'zentilo --help'"), std::string::npos) << arguments;
+        EXPECT_EQ(outcome.out, "") << arguments;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # C++ compiler, CMake and libncurses-dev: pkg-config is hidden (it is not on
 # PATH) and with it libvterm, which the tests find only through pkg-config.
 # The configure must still succeed, say that it leaves the tests out for want
-# of libvterm, and the program it builds must run.
+# of pkg-config, naming no package that is installed (libvterm-dev is, where
+# this runs), and the program it builds must run.
 #
 # Usage: check_bare_configure.sh SOURCE_DIR WORK_DIR [CMAKE [GENERATOR]]
 set -euo pipefail
@@ -45,8 +46,15 @@ ignored="/usr/local/bin;/usr/local/sbin;/usr/bin;/usr/sbin;/bin;/sbin"
 "$cmake" -S "$source_dir" -B "$build" "${generator_args[@]}" -DCMAKE_IGNORE_PATH="$ignored" \
   >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "the configure failed without pkg-config"; }
-grep -q 'not building the tests (no .*libvterm' "$work/configure.log" ||
-  { cat "$work/configure.log"; fail "the configure does not say that the tests are left out for want of libvterm"; }
+message=$(grep 'not building' "$work/configure.log") ||
+  { cat "$work/configure.log"; fail "the configure does not say what it leaves out"; }
+grep -q 'the tests (no pkg-config, which finds libvterm' <<<"$message" ||
+  fail "the configure does not say that the tests are left out for want of pkg-config: $message"
+for installed in libvterm-dev libncurses-dev libgtest-dev libbenchmark-dev; do
+  if dpkg -s "$installed" >/dev/null 2>&1 && grep -qF "$installed" <<<"$message"; then
+    fail "the configure names $installed, which is installed: $message"
+  fi
+done
 "$cmake" --build "$build" --target zentilo --parallel 4 >"$work/build.log" 2>&1 ||
   { tail -40 "$work/build.log"; fail "building the program without pkg-config"; }
 answer=$("$build/zentilo" --version) || fail "the program built without pkg-config does not run"

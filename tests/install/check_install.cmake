@@ -1,8 +1,10 @@
-# Installs the build into a fresh prefix and checks that the program, its help
-# text and its manual page land where they belong, and nothing else does.
+# Installs the build into a fresh prefix, as the README says (stripped), and
+# checks that the program, its help text and its manual page land where they
+# belong, that nothing else does, and that the program carries no debugging
+# information.
 # Run with -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=...
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
                 RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
@@ -24,6 +26,10 @@ execute_process(COMMAND ${PREFIX}/bin/zentilo --version RESULT_VARIABLE result
                 OUTPUT_VARIABLE version)
 if(NOT result EQUAL 0 OR NOT version MATCHES "^zentilo ")
   message(FATAL_ERROR "the installed zentilo does not run: ${result} ${version}")
+endif()
+execute_process(COMMAND readelf -S ${PREFIX}/bin/zentilo RESULT_VARIABLE result OUTPUT_VARIABLE sections)
+if(NOT result EQUAL 0 OR sections MATCHES "\\.debug_|\\.symtab")
+  message(FATAL_ERROR "the installed zentilo is not stripped (readelf -S: ${result})")
 endif()
 file(SHA256 ${SOURCE_DIR}/zentilo.txt want)
 file(SHA256 ${PREFIX}/share/zentilo/zentilo.txt got)

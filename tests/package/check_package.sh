@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the source package in debian/, as a Debian
-# maintainer would (dpkg-buildpackage -us -uc -b, in a copy of the source
-# tree), checks its fields and the files it holds, unpacks it, runs the
-# unpacked program and watches where it looks for its help text, and has
-# `lintian --pedantic -I` check the result: any tag but those the README
-# explains is a failure.
+# Builds the Debian package from debian/, as a Debian maintainer would
+# (dpkg-buildpackage -us -uc -b, in a copy of the source tree), checks its
+# fields and the files it holds, unpacks it, runs the unpacked program and
+# watches where it looks for its help text. Then makes the source package
+# from a clean clone with debian/make-source-package, unpacks it with
+# dpkg-source -x (it must give back the committed tree) and builds the
+# binary package from that. `lintian --pedantic -I` checks the binary and
+# the source package: any tag but those doc/DEVELOPING.md explains is a
+# failure.
 #
 # When the Debian tools it needs are missing it exits 77 (skipped); in CI
 # (CI=true) that is a failure instead.
@@ -20,10 +23,10 @@ fail() {
   exit 1
 }
 
-# The tags the README explains, and why they stay.
+# The tags doc/DEVELOPING.md explains, and why they stay.
 allowed_tags=(initial-upload-closes-no-bugs)
 
-for tool in dpkg-buildpackage dpkg-checkbuilddeps dh dpkg-deb lintian strace script gzip; do
+for tool in dpkg-buildpackage dpkg-checkbuilddeps dpkg-source dh dpkg-deb lintian strace script gzip xz; do
   if ! command -v "$tool" >/dev/null; then
     [ "${CI:-}" = true ] && fail "$tool is missing: CI must build and check the Debian package"
     echo "skipped: $tool is missing (Debian packages dpkg-dev, debhelper, lintian, strace)"
@@ -93,7 +96,7 @@ $expected"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 answer=$("$root/usr/games/zentilo" --version) || fail "the unpacked program's --version failed"
-[ "$answer" = "zentilo $upstream" ] || fail "--version says '$answer', the package is $version"
+[ "${answer%%$'\n'*}" = "zentilo $upstream" ] || fail "--version says '$answer', the package is $version"
 # Where the program looks for its help text when the current directory has
 # none: started in an empty directory in a pseudo-terminal, with the keys
 # that run the menu's Apua!!! (nine Downs as 'P', then Enter), under strace.
@@ -112,13 +115,42 @@ grep -qF /usr/share/zentilo/zentilo.txt <<<"$manual" || fail "the manual page do
 grep -qF /usr/share/doc/zentilo/README.md <<<"$manual" || fail "the manual page does not name the installed README"
 if grep -q '@[A-Z_]*@' <<<"$manual"; then fail "the manual page has unconfigured @NAMES@"; fi
 
-# lintian, pedantic and with the informational tags: only the tags the README
-# explains may be reported.
-lintian_out=$(lintian --pedantic -I --tag-display-limit 0 "$changes" 2>&1) || true
-echo "lintian --pedantic -I:"
-echo "$lintian_out"
-unexplained=$(awk '/^[EWIPXC]: / { print $3 }' <<<"$lintian_out" | sort -u |
-  grep -vxF -f <(printf '%s\n' "${allowed_tags[@]}") || true)
-[ -z "$unexplained" ] || fail "lintian reports tags the README does not explain: $unexplained"
+# The source package, from a clean clone: what is committed, as anyone who
+# clones the repository gets it.
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; then
+    echo "note: the source package is made from the last commit; changes not yet committed are not in it"
+  fi
+  git clone -q --no-hardlinks "$source_dir" "$work/clone/zentilo"
+  (cd "$work/clone/zentilo" && debian/make-source-package) >"$work/source.log" 2>&1 ||
+    { cat "$work/source.log"; fail "debian/make-source-package in a clean clone"; }
+  dsc=$work/clone/zentilo_$version.dsc
+  [ -f "$work/clone/zentilo_$upstream.orig.tar.xz" ] || fail "no zentilo_$upstream.orig.tar.xz beside the clone"
+  [ -f "$dsc" ] || fail "no $(basename "$dsc"); the script left: $(ls "$work/clone")"
+  dpkg-source -x "$dsc" "$work/unpacked" >"$work/unpack.log" 2>&1 ||
+    { cat "$work/unpack.log"; fail "dpkg-source -x $(basename "$dsc")"; }
+  diff -r --exclude=.git --exclude=.pc "$work/clone/zentilo" "$work/unpacked" ||
+    fail "the unpacked source package is not the committed tree"
+  (cd "$work/unpacked" && dpkg-buildpackage -us -uc -b) >"$work/from-source.log" 2>&1 ||
+    { tail -60 "$work/from-source.log"; fail "the binary package does not build from the source package"; }
+  [ -f "$work/zentilo_${version}_$arch.deb" ] || fail "building from the source package left no .deb"
+  source_changes=$work/clone/zentilo_${version}_source.changes
+elif [ "${CI:-}" = true ]; then
+  fail "the source tree is no git clone: CI must make the source package"
+else
+  echo "note: the source tree is no git clone, so the source package is not made"
+  source_changes=
+fi
 
-echo "package $(basename "$deb") built and checked"
+# lintian, pedantic and with the informational tags, on the binary and the
+# source package: only the tags doc/DEVELOPING.md explains may be reported.
+for checked in "$changes" $source_changes; do
+  lintian_out=$(lintian --pedantic -I --tag-display-limit 0 "$checked" 2>&1) || true
+  echo "lintian --pedantic -I $(basename "$checked"):"
+  echo "$lintian_out"
+  unexplained=$(awk '/^[EWIPXC]: / { print $3 }' <<<"$lintian_out" | sort -u |
+    grep -vxF -f <(printf '%s\n' "${allowed_tags[@]}") || true)
+  [ -z "$unexplained" ] || fail "lintian reports tags doc/DEVELOPING.md does not explain: $unexplained"
+done
+
+echo "package $(basename "$deb") and source package $(basename "${dsc:-none}") built and checked"
