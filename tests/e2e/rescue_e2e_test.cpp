@@ -161,6 +161,34 @@ TEST_P(e2eRescue, TheEndingStaysAndAChangedGameIsKeptByteForByte) {
     }
 }
 
+// A state directory that cannot take a rescue set (here a file stands where
+// it would be made, which root cannot write through either) changes nothing
+// of the ending, and holds it up by no more than a moment.
+TEST_P(e2eRescue, AStateDirectoryThatCannotTakeTheSetChangesNothingOfTheEnding) {
+    const Ending& e = GetParam();
+    if (e.quitsWhenUnchanged || e.status == 128 + SIGHUP) GTEST_SKIP() << "one ending on the terminal is enough";
+    stateDir.writeFile("zentilo", "a file where the directory would be");
+    e.prepare(workDir);
+    const auto before = filesIn(workDir.path());
+    ASSERT_TRUE(startAtMenu());
+    ASSERT_NO_FATAL_FAILURE(change());
+    const auto began = std::chrono::steady_clock::now();
+    e.end(*term);
+    auto status = term->waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - began, milliseconds(1000));
+    EXPECT_EQ(*status, (ExitStatus{true, e.status, 0})) << status->describe();
+    std::string screen;
+    for (int row = 1; row <= term->rows(); ++row) screen += term->rowText(row);
+    if (e.line != nullptr) {
+        EXPECT_NE(screen.find(e.line), std::string::npos) << term->screenDump();
+    }
+    EXPECT_EQ(screen.find(kKeptLine), std::string::npos) << "kept nowhere, said nowhere";
+    EXPECT_TRUE(sameTermios(term->initialTermios(), term->currentTermios()));
+    EXPECT_TRUE(term->props().cursorVisible);
+    EXPECT_EQ(filesIn(workDir.path()), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Endings, e2eRescue, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
 
