@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/as_nobody.h"
 #include "e2e/zentilo_e2e_fixture.h"
 
 namespace zentilo::e2e {
@@ -139,6 +141,62 @@ TEST_F(e2eSaveLock, TheSaveWaitsForTheLockAndThenSaves) {
     EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
     EXPECT_EQ(workDir.readFile("zensave.gnr"), std::string("\x01\x00", 2));
     EXPECT_EQ(workDir.names().size(), 3u);
+}
+
+// Any user who may read the directory can hold its lock (`flock -s dir
+// sleep`): the player's save says so at once, gives up within ten seconds as
+// a failed file operation, keeps the game and gives the terminal back.
+using e2eSaveLockOtherUser = ZentiloE2eTest;
+
+TEST_F(e2eSaveLockOtherUser, AnotherUsersLockIsSaidAndGivenUpKeepingTheGame) {
+    std::string reason;
+    const std::string setpriv = nobodySetpriv(reason);
+    if (setpriv.empty()) GTEST_SKIP() << reason;
+    std::filesystem::permissions(workDir.path(), std::filesystem::perms::owner_all |
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_read |
+                                                     std::filesystem::perms::others_exec);
+    pid_t holder = fork();
+    if (holder == 0) {
+        // A group of its own, so that flock's sleep goes with it.
+        setpgid(0, 0);
+        int null = open("/dev/null", O_RDWR);
+        for (int fd : {0, 1, 2}) dup2(null, fd);
+        std::vector<std::string> argv = nobodyArgv(setpriv);
+        argv.back() = "/usr/bin/flock";
+        for (const char* word : {"-s", "", "sleep", "30"}) argv.push_back(word);
+        argv[argv.size() - 3] = workDir.path().string();
+        std::vector<char*> words;
+        for (std::string& word : argv) words.push_back(word.data());
+        words.push_back(nullptr);
+        execv(words[0], words.data());
+        _exit(127);
+    }
+    ASSERT_GT(holder, 0);
+    // Held once nobody's flock runs its command.
+    for (int i = 0; i < 100; ++i) {
+        int probe = open(workDir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool held = flock(probe, LOCK_EX | LOCK_NB) != 0;
+        close(probe);
+        if (held) break;
+        std::this_thread::sleep_for(milliseconds{20});
+    }
+    ASSERT_TRUE(startAtMenu());
+    ASSERT_NO_FATAL_FAILURE(stepAndQuit());
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(term->waitForText(25, 24, "Tallennus odottaa toista Zentiloa", milliseconds{1000}))
+        << term->screenDump();
+    auto status = term->waitExit(milliseconds{12000});
+    kill(-holder, SIGTERM);
+    waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - began, milliseconds{10500});
+    EXPECT_EQ(*status, (ExitStatus{true, 5, 0})) << status->describe();
+    EXPECT_TRUE(sameTermios(term->initialTermios(), term->currentTermios()));
+    EXPECT_TRUE(term->props().cursorVisible);
+    EXPECT_TRUE(std::filesystem::exists(stateDir.path() / "zentilo/rescue")) << "the game kept";
+    EXPECT_TRUE(workDir.names().empty()) << "nothing saved here";
 }
 
 struct EndCase {
