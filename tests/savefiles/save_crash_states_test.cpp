@@ -22,6 +22,7 @@
 
 #include "files/io_failure.h"
 #include "savefiles/save_set.h"
+#include "support/sample_sets.h"
 #include "support/scratch_directory.h"
 
 namespace zentilo {
@@ -158,19 +159,8 @@ void build(const Disk& disk, const fs::path& dir) {
     }
 }
 
-Game newGame() {
-    Game game;
-    initWorld(game);
-    setDefaultSettings(game.settings);
-    for (std::size_t i = 0; i < game.liveField.cells.size(); ++i) {
-        game.liveField.cells[i] = static_cast<CellLevel>(1 + i % 5);
-    }
-    game.state.generation = 1234;
-    return game;
-}
-
-const SaveBytes kOldSet = {std::string("\x03\x06\x0C\x18\x07\x01\x02\x01\x00\x00", 10), std::string(990, '\x04'),
-                           std::string("\x2A\x00", 2)};
+Game newGame() { return patternedGame(); }
+const SaveBytes& kOldSet = kOldSaveBytes;
 
 class SaveCrashStates : public ::testing::TestWithParam<bool> {};
 

@@ -12,6 +12,7 @@
 
 #include "files/save_record.h"
 #include "savefiles/save_set.h"
+#include "support/sample_sets.h"
 #include "support/scratch_directory.h"
 
 namespace zentilo {
@@ -19,8 +20,7 @@ namespace {
 
 using namespace testing;
 
-const SaveBytes kOldSet = {std::string("\x03\x06\x0C\x18\x07\x01\x02\x01\x00\x00", 10), std::string(990, '\x04'),
-                           std::string("\x2A\x00", 2)};
+const SaveBytes& kOldSet = kOldSaveBytes;
 const char* const kNames[] = {kSettingsFileName, kFieldFileName, kCounterFileName};
 
 // A record of process 4242 saving the new bytes over the old set.
