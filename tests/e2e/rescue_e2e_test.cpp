@@ -189,6 +189,32 @@ TEST_P(e2eRescue, AStateDirectoryThatCannotTakeTheSetChangesNothingOfTheEnding) 
     EXPECT_EQ(filesIn(workDir.path()), before);
 }
 
+using e2eLeftovers = ZentiloE2eTest;
+
+// A temporary that no record proves is left where it is, and named on
+// standard error once the program has given the terminal back.
+TEST_F(e2eLeftovers, AStrayTemporaryIsLeftAndNamedAfterTheEnd) {
+    workDir.writeFile("zensave.cnf", std::string("\x09\x0E\x12\x16\x00\x00\x00\x00\x01\x01", 10));
+    workDir.writeFile("zensave.fld", std::string(990, '\x02'));
+    workDir.writeFile("zensave.gnr", std::string("\x07\x00", 2));
+    workDir.writeFile("zensave.cnf.4242.tmp", "");
+    const auto before = filesIn(workDir.path());
+    ASSERT_TRUE(startAtMenu());
+    item(*term, 8);
+    ASSERT_TRUE(term->waitForText(12, 24, "0007")) << term->screenDump();
+    ASSERT_TRUE(waitForMenuAt(9));
+    quit();
+    auto status = term->waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
+    std::string screen;
+    for (int row = 1; row <= term->rows(); ++row) screen += term->rowText(row);
+    EXPECT_NE(screen.find("zentilo: left in place, no record of a save proves it: zensave.cnf.4242.tmp"),
+              std::string::npos)
+        << term->screenDump();
+    EXPECT_EQ(filesIn(workDir.path()), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Endings, e2eRescue, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
 
