@@ -57,7 +57,7 @@ struct Ending {
     // From the menu, after the change (or none): what ends the run.
     void (*end)(PtyTerminal& term);
     int status;
-    const char* line;  // the design's line on the screen, or nullptr
+    const char* line;  // the line the ending writes on the screen, or nullptr
     bool quitsWhenUnchanged = false;  // unchanged, there is nothing to save: a plain quit (0)
 };
 void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
@@ -152,7 +152,7 @@ TEST_P(e2eRescue, TheEndingStaysAndAChangedGameIsKeptByteForByte) {
         if (e.status != 128 + SIGHUP) {
             EXPECT_NE(screen.find(kKeptLine), std::string::npos) << screen;
             EXPECT_NE(screen.find("'zentilo --recover' makes it the saved game"), std::string::npos) << screen;
-            // After the design's own line, below it.
+            // After the ending's own line, below it.
             if (e.line != nullptr) {
                 EXPECT_LT(screen.find(e.line), screen.find(kKeptLine)) << screen;
             }
