@@ -1,5 +1,10 @@
 // Zentilo: a five-level cellular automaton on an 80 x 25 colour text screen.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +17,8 @@
 #include "console/console.h"
 #include "files/file_calls.h"
 #include "program/main_program.h"
+#include "program/program_end.h"
+#include "program/recover_command.h"
 #include "sim/world.h"
 #include "terminal/terminal_check.h"
 #include "terminal/terminal_device.h"
@@ -19,6 +26,25 @@
 #include "terminal/terminal_profile.h"
 
 namespace {
+
+constexpr int kHangUpStatus = 128 + SIGHUP;
+
+// Writes the text to standard error unless that would wait long: a
+// terminal that reads nothing never holds up the end.
+void sayWithoutWaiting(const std::string& text) {
+    constexpr int kWaitMs = 200;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        pollfd out{STDERR_FILENO, POLLOUT, 0};
+        if (poll(&out, 1, kWaitMs) <= 0 || (out.revents & POLLOUT) == 0) return;
+        const int flags = fcntl(STDERR_FILENO, F_GETFL);
+        fcntl(STDERR_FILENO, F_SETFL, flags | O_NONBLOCK);
+        ssize_t written = write(STDERR_FILENO, text.data() + done, text.size() - done);
+        fcntl(STDERR_FILENO, F_SETFL, flags);
+        if (written <= 0 && errno != EAGAIN && errno != EINTR) return;
+        if (written > 0) done += static_cast<std::size_t>(written);
+    }
+}
 
 // Runs the simulator on the terminal; returns the exit status.
 int runOnTerminal(zentilo::PaletteChoice palette) {
@@ -42,10 +68,21 @@ int runOnTerminal(zentilo::PaletteChoice palette) {
     // long (a large help text) still ends on Ctrl-C or an end signal, as a
     // wait for a key does: the key check acts on both and shows the screen.
     files.setCancelCheck([&console] { console.keyWaiting(); });
-    int status = runProgram(game, console, files);
+    const ProgramEnd end = runProgramToEnd(game, console, files);
     console.flush();
+    // Every ending but the confirmed quit keeps a changed game aside, once
+    // the ending is on the screen and before the terminal is given back.
+    std::string keptIn;
+    if (keepsGame(game, end)) keptIn = keepGameInPlay(game, endingDescription(end));
     session.restore();
-    return status;
+    // After a hang-up there is no terminal to say anything on.
+    if (end.status != kHangUpStatus) {
+        std::string said;
+        for (const std::string& note : files.takeNotes()) said += "zentilo: " + note + "\n";
+        if (!keptIn.empty()) said += keptGameLine(keptIn) + "\n";
+        sayWithoutWaiting(said);
+    }
+    return end.status;
 }
 
 // Writes TEXT to standard output and closes it; a text that did not get out
@@ -78,6 +115,8 @@ int main(int argc, char** argv) {
             return 2;
         case Request::Kind::command:
             return request.command.command->run(request.command);
+        case Request::Kind::recover:
+            return request.recoverList ? listRescueSetsCommand() : recoverCommand(request.recoverName);
         case Request::Kind::play:
             break;
     }

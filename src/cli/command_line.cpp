@@ -6,13 +6,15 @@ namespace zentilo {
 
 namespace {
 
-enum ProgramKey { kHelp = 1, kVersion, kPalette };
+enum ProgramKey { kHelp = 1, kVersion, kPalette, kRecover, kList };
 
 // The program's own options. A new one is a row here and a case below.
 constexpr OptionRow kProgramOptions[] = {
     {"help", 'h', OptionValue::none, kHelp},
     {"version", 'V', OptionValue::none, kVersion},
     {"palette", '\0', OptionValue::required, kPalette},
+    {"recover", '\0', OptionValue::optional, kRecover},
+    {"list", '\0', OptionValue::none, kList},
 };
 
 // Every subcommand's -h and --help, beside its own rows; the key is one no
@@ -89,9 +91,26 @@ Request readCommandLine(const std::vector<std::string>& arguments, std::span<con
                     return refusal("invalid palette '" + option.value + "' (use pc or terminal)");
                 }
                 break;
+            case kRecover:
+                request.kind = Request::Kind::recover;
+                request.recoverName = option.value;
+                break;
+            case kList:
+                request.recoverList = true;
+                break;
         }
     }
     if (!parse.problem.empty()) return refusal(parse.problem);
+    if (request.recoverList && request.kind != Request::Kind::recover) {
+        return refusal("option '--list' goes with '--recover'");
+    }
+    if (request.kind == Request::Kind::recover) {
+        if (request.recoverList && !request.recoverName.empty()) {
+            return refusal("'--recover=NAME' and '--list' do not go together");
+        }
+        if (!parse.words.empty()) return refusal("unexpected argument '" + parse.words.front() + "'");
+        return request;
+    }
     if (parse.words.empty()) return request;
     Request command = readSubcommand(parse.words, subcommands);
     command.palette = request.palette;

@@ -38,12 +38,15 @@ struct Request {
         help,     // the usage (of the program, or of `command` when set) on standard output
         version,  // the version text on standard output
         command,  // a subcommand, in `command`
+        recover,  // a rescue set made the saved game here (`recoverName`, or the newest), or listed
         refused,  // nothing to do: `problem` says why
     };
     Kind kind = Kind::play;
     PaletteChoice palette = PaletteChoice::pc;
     CommandRequest command;
     std::string problem;  // for refused: one line, without the program's name
+    std::string recoverName;   // --recover=NAME
+    bool recoverList = false;  // --recover --list
                           // (and `command` set when it is a subcommand's)
 };
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kUsageHead[] =
     "Usage: zentilo [--palette=pc|terminal]\n"
+    "  or:  zentilo --recover[=NAME] | --recover --list\n"
     "  or:  zentilo --help | --version\n";
 constexpr char kCommandHead[] = "  or:  zentilo COMMAND [OPTION]... [ARGUMENT]...\n";
 
@@ -43,7 +44,9 @@ constexpr char kUsage[] =
     "zensave.gnr hold the saved game (written on quitting after a change, read by\n"
     "the menu's Lataa, which ends the program with status 2 when there is none);\n"
     "zentilo.txt is the help text (when the current directory has none, the\n"
-    "installed copy is shown).\n"
+    "installed copy is shown). A changed game that ends in any way but the\n"
+    "confirmed quit is kept as a rescue set under\n"
+    "${XDG_STATE_HOME:-$HOME/.local/state}/zentilo/rescue/ (the newest 20).\n"
     "\n"
     "The terminal is drawn on as its terminfo entry (TERM) describes it, in the\n"
     "locale's character set; COLORTERM=truecolor or 24bit allows 24-bit colour.\n"
@@ -53,6 +56,10 @@ constexpr char kUsage[] =
     "                      COLORTERM says so, else the nearest of 256 colours when\n"
     "                      the terminal has them, else its own 16\n"
     "  --palette=terminal  the terminal's own 16 colours, as its theme has them\n"
+    "  --recover           make the newest rescue set the saved game here (a set\n"
+    "                      already here is kept as a rescue set itself)\n"
+    "  --recover=NAME      the same with the rescue set NAME\n"
+    "  --recover --list    list the rescue sets, newest first\n"
     "  -h, --help          show this text and exit\n"
     "  -V, --version       show the version and exit\n";
 

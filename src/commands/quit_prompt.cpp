@@ -56,7 +56,12 @@ bool confirmQuit(Game& game, Console& console, FileCalls& files) {
     console.setBackground(Colour::black);
     console.setTextColour(Colour::white);
     console.clearScreen();
-    if (game.state.modified) writeSaveSet(game, files);
+    if (game.state.modified) {
+        writeSaveSet(game, files);
+        // An end signal that came while the save ran to its end ends the
+        // program now, with its own status, instead of the farewell.
+        files.checkCancel();
+    }
     writeFarewell(console);
     return true;
 }

@@ -1,6 +1,9 @@
 #include "files/directory_lock.h"
 
+#include <poll.h>
 #include <sys/file.h>
+
+#include <chrono>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +14,9 @@
 
 namespace zentilo {
 namespace {
+
+// How often a held lock is tried again.
+constexpr int kLockPollMs = 20;
 
 // A file system that keeps no locks (some network ones) or a descriptor it
 // will not lock: the set is used as it was before there was a lock.
@@ -25,7 +31,27 @@ DirectoryLock::~DirectoryLock() {
     if (stream_ != nullptr) calls_.closedir(stream_);
 }
 
-IoErrorCode DirectoryLock::take(const std::string& directory, Kind kind) {
+bool DirectoryLock::waitForLock(int operation, bool saving) {
+    using Clock = std::chrono::steady_clock;
+    const auto limit = Clock::now() + std::chrono::milliseconds(waitLimitMs_);
+    bool had = false;
+    for (auto event = FileCalls::LockWait::begins;; event = FileCalls::LockWait::goesOn) {
+        if (!calls_.lockWaits(event, saving) || Clock::now() >= limit) break;
+        ::poll(nullptr, 0, kLockPollMs);
+        int result = calls_.flock(dirfd(stream_), operation | LOCK_NB);
+        if (result == 0 || (errno != EWOULDBLOCK && errno != EINTR)) {
+            had = result == 0;
+            break;
+        }
+    }
+    const int error = errno;
+    calls_.lockWaits(FileCalls::LockWait::ends, saving);
+    gaveUp_ = !had && (error == EWOULDBLOCK || error == EINTR);
+    errno = error;
+    return had;
+}
+
+IoErrorCode DirectoryLock::take(const std::string& directory, Kind kind, bool saving) {
     stream_ = retryInterrupted(calls_, [&] { return calls_.opendir(directory.c_str()); });
     if (stream_ == nullptr) {
         // A directory that may be searched and written but not read: the
@@ -34,12 +60,14 @@ IoErrorCode DirectoryLock::take(const std::string& directory, Kind kind) {
         return ioErrorCode(errno, IoAction::open, directory);
     }
     int operation = kind == Kind::exclusive ? LOCK_EX : LOCK_SH;
-    int result = calls_.flock(dirfd(stream_), operation | LOCK_NB);
-    if (result != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
-        // Another program holds it: the program may show that it waits (the
-        // check brings the screen up to date) before the wait begins.
-        calls_.checkCancel();
-        result = retryInterrupted(calls_, [&] { return calls_.flock(dirfd(stream_), operation); });
+    int result = retryInterrupted(calls_, [&] { return calls_.flock(dirfd(stream_), operation | LOCK_NB); });
+    if (result != 0 && errno == EWOULDBLOCK) {
+        // Another program holds it: the wait is shown, and has an end.
+        if (waitForLock(operation, saving)) {
+            locked_ = true;
+            return kIoOk;
+        }
+        if (gaveUp_) return kAccessDenied;
     }
     if (result != 0) {
         if (noLocksHere(errno)) return kIoOk;

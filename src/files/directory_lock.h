@@ -16,17 +16,26 @@ class DirectoryLock {
 public:
     enum class Kind { exclusive, shared };
 
-    explicit DirectoryLock(FileCalls& calls) : calls_(calls) {}
+    // How long a wait for another program's lock lasts before it gives up.
+    static constexpr int kWaitLimitMs = 10000;
+
+    explicit DirectoryLock(FileCalls& calls, int waitLimitMs = kWaitLimitMs)
+        : calls_(calls), waitLimitMs_(waitLimitMs) {}
     ~DirectoryLock();
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
 
-    // Opens the directory and waits for the lock; Ctrl-C or an end signal
-    // still end the wait (FileCalls::checkCancel). A directory the player
+    // Opens the directory and takes the lock. Held by another program, it is
+    // waited for, with FileCalls::lockWaits told at once and as the wait
+    // goes on (`saving` says for what), for at most the wait limit: then, or
+    // when the player gives up, the code is kAccessDenied and gaveUp() is
+    // true. Ctrl-C or an end signal still end the wait
+    // (FileCalls::checkCancel). A directory the player
     // may not read, or a file system without locks, is used unlocked, as it
     // was before there was a lock: the code is 0 then too, and listed() and
     // locked() tell what could be had. Any other failure gives its code.
-    IoErrorCode take(const std::string& directory, Kind kind);
+    IoErrorCode take(const std::string& directory, Kind kind, bool saving = false);
+    bool gaveUp() const { return gaveUp_; }
     // From exclusive to shared, for the reading that follows a repair.
     IoErrorCode share();
 
@@ -36,9 +45,15 @@ public:
     // when it could not be read.
     bool names(std::vector<std::string>& found);
 private:
+    // The lock once another program lets go of it, polled; false when the
+    // wait gave up.
+    bool waitForLock(int operation, bool saving);
+
     FileCalls& calls_;
+    int waitLimitMs_;
     DIR* stream_ = nullptr;
     bool locked_ = false;
+    bool gaveUp_ = false;
 };
 
 // The names in a directory, "." and ".." left out; false (errno set) when it

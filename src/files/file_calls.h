@@ -74,6 +74,21 @@ public:
         FileCalls& calls_;
     };
 
+    // A file operation that finds another program holding the lock it needs
+    // says so as it waits: `begins` at once, `goesOn` every few
+    // milliseconds, `ends` when the wait is over (the lock had or given
+    // up). `saving` tells a save's wait from a load's. The handler returns
+    // false to give up (the player pressed Esc); the program's check
+    // whether it is ending runs first, every time.
+    enum class LockWait { begins, goesOn, ends };
+    void setLockWaitHandler(std::function<bool(LockWait, bool saving)> handler) {
+        lockWaitHandler_ = std::move(handler);
+    }
+    bool lockWaits(LockWait event, bool saving) {
+        if (event != LockWait::ends) checkCancel();
+        return !lockWaitHandler_ || lockWaitHandler_(event, saving);
+    }
+
     // What a file operation found and left alone for the player to see (a
     // stray temporary, a record that does not match): the program shows
     // these once its screen is given back.
@@ -82,6 +97,7 @@ public:
 
 private:
     std::vector<std::string> notes_;
+    std::function<bool(LockWait, bool)> lockWaitHandler_;
     std::function<void()> cancelCheck_;
     int cancelHolds_ = 0;
     std::chrono::steady_clock::time_point lastPoll_{};

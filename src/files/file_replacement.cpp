@@ -252,18 +252,32 @@ void writeInPlace(FileCalls& calls, std::vector<StagedFile>& files) {
 }
 
 // A write beyond the file size limit must come back as a failed write
-// (code 101) instead of killing the program with its temporaries left.
-void ignoreFileSizeSignal() {
-    struct sigaction ignore{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-}
+// (code 101) instead of ending the program with its temporaries left: the
+// signal is ignored while the save runs, and its action from before (which
+// ends the program) is back once the save is over, however it ends.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        had_ = sigaction(SIGXFSZ, &ignore, &before_) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (had_) sigaction(SIGXFSZ, &before_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction before_{};
+    bool had_ = false;
+};
 
 }  // namespace
 
 void replaceFiles(FileCalls& calls, std::span<const Replacement> targets) {
-    ignoreFileSizeSignal();
+    FileSizeSignalIgnored fileSizeSignal;
     std::vector<StagedFile> files;
     files.reserve(targets.size());
     for (const Replacement& target : targets) files.emplace_back(calls, target);

@@ -4,20 +4,28 @@
 
 #include "console/program_exit.h"
 #include "files/io_failure.h"
+#include "program/lock_wait_display.h"
 #include "program/menu.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
 
 namespace zentilo {
 
+void runProgramUntilExit(Game& game, Console& console, FileCalls& files) {
+    files.setLockWaitHandler([&console](FileCalls::LockWait event, bool saving) {
+        return showLockWait(console, event, saving);
+    });
+    stopOnFailedFileOperation(console, [&] {
+        startUp(game, console);
+        MenuState menu;
+        while (!runMainLoopPass(game, menu, console, files)) {
+        }
+    });
+}
+
 int runProgram(Game& game, Console& console, FileCalls& files) {
     try {
-        stopOnFailedFileOperation(console, [&] {
-            startUp(game, console);
-            MenuState menu;
-            while (!runMainLoopPass(game, menu, console, files)) {
-            }
-        });
+        runProgramUntilExit(game, console, files);
     } catch (const ProgramExit& exit) {
         return exit.status;
     }
@@ -49,7 +57,7 @@ void stopOnFailedFileOperation(Console& console, const std::function<void()>& wo
                       static_cast<unsigned>(failure.where.file), static_cast<unsigned>(failure.where.step));
         console.writeText(line);
         console.writeLineEnd();
-        throw ProgramExit{failure.code};
+        throw ProgramExit{failure.code, line};
     }
 }
 

@@ -14,6 +14,9 @@ namespace zentilo {
 // exit status. The console is left as the program left it, for the caller
 // to bring the device up to date.
 int runProgram(Game& game, Console& console, FileCalls& files);
+// The same, ending with ProgramExit (status and line) in every way but the
+// confirmed quit, after which it returns.
+void runProgramUntilExit(Game& game, Console& console, FileCalls& files);
 
 // Start-up: the console, the world, the default settings and the first screen.
 void startUp(Game& game, Console& console);

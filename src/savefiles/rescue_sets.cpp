@@ -166,6 +166,16 @@ std::vector<RescueSet> listRescueSets(FileCalls& calls, const std::string& root)
         set.startedIn = field(about, "started-in");
         set.ending = field(about, "ending");
         set.generation = std::atoi(field(about, "generation").c_str());
+        // Without its note (a run killed between the set and the note), the
+        // set itself tells the generation, and its name the time.
+        if (about.empty()) {
+            const std::string counter = readSmallFile(calls, joined(set.path, kCounterFileName));
+            set.generation = counterOf(SaveBytes{std::string(), std::string(), counter});
+            set.made = name.substr(0, 4) + "-" + name.substr(4, 2) + "-" + name.substr(6, 2) + " " +
+                       name.substr(9, 2) + ":" + name.substr(11, 2) + ":" + name.substr(13, 2) + " UTC";
+            set.startedIn = "unknown";
+            set.ending = "unknown";
+        }
         sets.push_back(std::move(set));
     }
     return sets;

@@ -37,9 +37,17 @@ std::string pathIn(const std::string& directory, const char* name) {
 
 // The save files' directory locked, and what an interrupted save left in it
 // finished, before the set is read or written.
-void lockAndRecover(FileCalls& calls, DirectoryLock& lock, const std::string& directory, std::uint16_t lockStep,
-                    std::uint16_t recoverStep) {
-    stopOnIoError(lock.take(directory, DirectoryLock::Kind::exclusive), {iofile::saveDirectory, lockStep});
+struct LockSteps {
+    bool saving;
+    std::uint16_t lock, wait, recover;
+};
+constexpr LockSteps kSaveSteps = {true, iostep::saveLock, iostep::saveLockWait, iostep::saveRecover};
+constexpr LockSteps kLoadSteps = {false, iostep::loadLock, iostep::loadLockWait, iostep::loadRecover};
+
+void lockAndRecover(FileCalls& calls, DirectoryLock& lock, const std::string& directory, const LockSteps& steps) {
+    IoErrorCode code = lock.take(directory, DirectoryLock::Kind::exclusive, steps.saving);
+    stopOnIoError(code, {iofile::saveDirectory, lock.gaveUp() ? steps.wait : steps.lock});
+    const std::uint16_t recoverStep = steps.recover;
     std::vector<std::string> paths;
     for (const SaveFile& file : kSaveFiles) paths.push_back(pathIn(directory, file.name));
     LeftoverFault fault = finishInterruptedReplacements(calls, lock, paths, directory);
@@ -99,7 +107,7 @@ void replaceSaveSetIn(const std::string& directory, const SaveBytes& bytes, File
     }
     // One save at a time in the directory, and no read while it runs.
     DirectoryLock lock(calls);
-    lockAndRecover(calls, lock, directory, iostep::saveLock, iostep::saveRecover);
+    lockAndRecover(calls, lock, directory, kSaveSteps);
     if (keepOld) {
         if (std::optional<SaveBytes> old = readWholeFiles(directory, calls)) keepOld(*old);
     }
@@ -108,7 +116,7 @@ void replaceSaveSetIn(const std::string& directory, const SaveBytes& bytes, File
 
 std::optional<SaveBytes> readSaveBytesIn(const std::string& directory, FileCalls& calls) {
     DirectoryLock lock(calls);
-    lockAndRecover(calls, lock, directory, iostep::loadLock, iostep::loadRecover);
+    lockAndRecover(calls, lock, directory, kLoadSteps);
     stopOnIoError(lock.share(), {iofile::saveDirectory, iostep::loadLock});
     return readWholeFiles(directory, calls);
 }
@@ -118,7 +126,7 @@ void writeSaveSet(const Game& game, FileCalls& calls) { replaceSaveSetIn(".", sa
 void readSaveSet(Game& game, FileCalls& calls) {
     // Other programs may read beside this one, but none saves meanwhile.
     DirectoryLock lock(calls);
-    lockAndRecover(calls, lock, ".", iostep::loadLock, iostep::loadRecover);
+    lockAndRecover(calls, lock, ".", kLoadSteps);
     stopOnIoError(lock.share(), {iofile::saveDirectory, iostep::loadLock});
     std::array<RawFile, 3> files = {RawFile(calls), RawFile(calls), RawFile(calls)};
     // Write access is asked for although only reading follows: a save file

@@ -10,6 +10,7 @@
 #include "console/program_exit.h"
 #include "terminal/terminal_size.h"
 #include "terminal/terminal_output.h"
+#include "terminal/signal_flags.h"
 #include "terminal/terminal_signals.h"
 
 namespace zentilo {
@@ -79,10 +80,12 @@ bool TerminalDevice::readAvailable(int timeoutMs) {
         return true;
     }
     if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal is gone: nothing can be read any more. A hang-up's
-        // signal, if it has come, says how the program ends.
+        // The terminal is gone: nothing can be read any more, which is a
+        // hang-up whether or not its signal has come (or comes at all). A
+        // signal noted first says how the program ends.
         actOnSignals();
-        throw ProgramExit{1};
+        signal_flags::hungUp = 1;
+        throw ProgramExit{128 + SIGHUP};
     }
     return false;
 }

@@ -59,11 +59,11 @@ void onCrash(int signal) {
 }
 
 // The signals whose default action ends the process, besides Ctrl-C, the
-// crashes and SIGPIPE: each ends the program as SIGTERM does. SIGXFSZ is not
-// among them: the save ignores it while it writes, so a file too large is a
-// failed write.
+// crashes and SIGPIPE: each ends the program as SIGTERM does. The save
+// ignores SIGXFSZ while it writes (a file too large is a failed write there)
+// and puts this action back after.
 constexpr int kEndSignals[] = {
-    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
 #ifdef SIGPWR
     SIGPWR,
 #endif

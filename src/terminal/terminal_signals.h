@@ -28,8 +28,8 @@ struct SignalActions {
 // terminal from the published record (restore_record.h) and dies of the
 // signal. SIGPIPE is ignored: a write to a closed pipe fails with EPIPE
 // instead, as any failed write. Every other signal whose default ends the
-// process ends it as SIGTERM does, with the terminal restored; SIGXFSZ is
-// left to the save, which ignores it while it writes.
+// process ends it as SIGTERM does, with the terminal restored, SIGXFSZ too
+// (the save ignores it while it writes, and puts this action back after).
 void installSignalHandlers(SignalActions& actions);
 // The actions from before installSignalHandlers() back.
 void restoreSignalActions(SignalActions& actions);

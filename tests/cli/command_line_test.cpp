@@ -42,6 +42,8 @@ std::string describe(const Request& request) {
             return "version";
         case Request::Kind::refused:
             return "refused" + (name.empty() ? "" : " in " + name) + ": " + request.problem;
+        case Request::Kind::recover:
+            return request.recoverList ? "recover list" : "recover " + request.recoverName;
         case Request::Kind::command:
             break;
     }
@@ -88,6 +90,21 @@ TEST(CommandLine, ReadsTheProgramsOptions) {
         {{"--palette"}, "refused: option '--palette' requires an argument"},
         {{"-x"}, "refused: invalid option -- 'x'"},
         {{"--help=1"}, "refused: option '--help' doesn't allow an argument"},
+    };
+    expectRequests(cases);
+}
+
+TEST(CommandLine, ReadsRecover) {
+    const Case cases[] = {
+        {{"--recover"}, "recover "},
+        {{"--recover=20261226T024000Z-42"}, "recover 20261226T024000Z-42"},
+        {{"--recover", "--list"}, "recover list"},
+        {{"--list", "--recover"}, "recover list"},
+        {{"--rec", "--li"}, "recover list"},
+        {{"--list"}, "refused: option '--list' goes with '--recover'"},
+        {{"--recover=x", "--list"}, "refused: '--recover=NAME' and '--list' do not go together"},
+        {{"--recover", "run"}, "refused: unexpected argument 'run'"},
+        {{"--recover", "--help"}, "help "},
     };
     expectRequests(cases);
 }

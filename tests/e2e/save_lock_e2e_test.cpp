@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/as_nobody.h"
 #include "e2e/zentilo_e2e_fixture.h"
 
 namespace zentilo::e2e {
@@ -50,9 +52,11 @@ protected:
         ASSERT_TRUE(waitForMenuAt(9));
         term->send(keys::enter);
     }
-    // Nothing was loaded a while after Lataa: it waits for the lock.
+    // Nothing was loaded a while after Lataa: it waits for the lock, and
+    // says so at once.
     void expectWaitingToLoad() {
-        ASSERT_TRUE(term->waitForText(25, 24, "Lataan...")) << term->screenDump();
+        ASSERT_TRUE(term->waitForText(25, 24, "Lataus odottaa toista Zentiloa", milliseconds{1000}))
+            << term->screenDump();
         std::this_thread::sleep_for(milliseconds{400});
         EXPECT_EQ(term->text(12, 24, 4), "0000") << "loaded while another held the lock";
         EXPECT_FALSE(term->waitExit(milliseconds{0}).has_value());
@@ -70,6 +74,61 @@ TEST_F(e2eSaveLock, LataaWaitsForTheLockAndThenLoads) {
     EXPECT_TRUE(waitForMenuAt(9));
 }
 
+// The wait has an end: given up after ten seconds, or at once with Esc, it
+// ends as a failed file operation of its own, and the game in play is kept.
+struct GiveUpCase {
+    const char* name;
+    bool saving;
+    bool escape;
+    const char* line;
+};
+void PrintTo(const GiveUpCase& c, std::ostream* out) { *out << c.name; }
+
+class e2eSaveLockGivesUp : public e2eSaveLock, public ::testing::WithParamInterface<GiveUpCase> {};
+
+TEST_P(e2eSaveLockGivesUp, AsAFailedFileOperationKeepingTheGame) {
+    const GiveUpCase& c = GetParam();
+    ASSERT_TRUE(startAtMenu());
+    const auto began = std::chrono::steady_clock::now();
+    if (c.saving) {
+        ASSERT_NO_FATAL_FAILURE(stepAndQuit());
+        EXPECT_TRUE(term->waitForText(25, 24, "Tallennus odottaa toista Zentiloa", milliseconds{1000}))
+            << term->screenDump();
+    } else {
+        term->send(keys::enter);  // a step: the game is changed
+        ASSERT_TRUE(term->waitForText(12, 24, "0001"));
+        ASSERT_TRUE(waitForMenuAt(1));
+        load();
+        ASSERT_TRUE(term->waitForText(25, 24, "Lataus odottaa toista Zentiloa", milliseconds{1000}))
+            << term->screenDump();
+    }
+    if (c.escape) term->send(keys::escape);
+    auto status = term->waitExit(milliseconds{12000});
+    const auto took = std::chrono::steady_clock::now() - began;
+    ASSERT_TRUE(status.has_value()) << "still waiting";
+    EXPECT_EQ(*status, (ExitStatus{true, 5, 0})) << status->describe();
+    EXPECT_LT(took, milliseconds(c.escape ? 5000 : 11500));
+    if (!c.escape) {
+        EXPECT_GT(took, milliseconds(9500));
+    }
+    std::string screen;
+    for (int row = 1; row <= term->rows(); ++row) screen += term->rowText(row);
+    EXPECT_NE(screen.find(c.line), std::string::npos) << term->screenDump();
+    EXPECT_NE(screen.find("zentilo: the game in play was kept in "), std::string::npos) << term->screenDump();
+    EXPECT_TRUE(sameTermios(term->initialTermios(), term->currentTermios()));
+    EXPECT_TRUE(term->props().cursorVisible);
+    EXPECT_EQ(workDir.readFile("zensave.gnr"), std::string("\x29\x00", 2)) << "the set there untouched";
+    EXPECT_TRUE(std::filesystem::exists(stateDir.path() / "zentilo/rescue"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, e2eSaveLockGivesUp,
+    ::testing::Values(GiveUpCase{"TheSaveAfterTenSeconds", true, false, "Runtime error 005 at 0005:002D."},
+                      GiveUpCase{"LataaAfterTenSeconds", false, false, "Runtime error 005 at 0005:0015."},
+                      GiveUpCase{"TheSaveOnEsc", true, true, "Runtime error 005 at 0005:002D."},
+                      GiveUpCase{"LataaOnEsc", false, true, "Runtime error 005 at 0005:0015."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(e2eSaveLock, TheSaveWaitsForTheLockAndThenSaves) {
     ASSERT_TRUE(startAtMenu());
     ASSERT_NO_FATAL_FAILURE(stepAndQuit());
@@ -82,6 +141,62 @@ TEST_F(e2eSaveLock, TheSaveWaitsForTheLockAndThenSaves) {
     EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
     EXPECT_EQ(workDir.readFile("zensave.gnr"), std::string("\x01\x00", 2));
     EXPECT_EQ(workDir.names().size(), 3u);
+}
+
+// Any user who may read the directory can hold its lock (`flock -s dir
+// sleep`): the player's save says so at once, gives up within ten seconds as
+// a failed file operation, keeps the game and gives the terminal back.
+using e2eSaveLockOtherUser = ZentiloE2eTest;
+
+TEST_F(e2eSaveLockOtherUser, AnotherUsersLockIsSaidAndGivenUpKeepingTheGame) {
+    std::string reason;
+    const std::string setpriv = nobodySetpriv(reason);
+    if (setpriv.empty()) GTEST_SKIP() << reason;
+    std::filesystem::permissions(workDir.path(), std::filesystem::perms::owner_all |
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_read |
+                                                     std::filesystem::perms::others_exec);
+    pid_t holder = fork();
+    if (holder == 0) {
+        // A group of its own, so that flock's sleep goes with it.
+        setpgid(0, 0);
+        int null = open("/dev/null", O_RDWR);
+        for (int fd : {0, 1, 2}) dup2(null, fd);
+        std::vector<std::string> argv = nobodyArgv(setpriv);
+        argv.back() = "/usr/bin/flock";
+        for (const char* word : {"-s", "", "sleep", "30"}) argv.push_back(word);
+        argv[argv.size() - 3] = workDir.path().string();
+        std::vector<char*> words;
+        for (std::string& word : argv) words.push_back(word.data());
+        words.push_back(nullptr);
+        execv(words[0], words.data());
+        _exit(127);
+    }
+    ASSERT_GT(holder, 0);
+    // Held once nobody's flock runs its command.
+    for (int i = 0; i < 100; ++i) {
+        int probe = open(workDir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool held = flock(probe, LOCK_EX | LOCK_NB) != 0;
+        close(probe);
+        if (held) break;
+        std::this_thread::sleep_for(milliseconds{20});
+    }
+    ASSERT_TRUE(startAtMenu());
+    ASSERT_NO_FATAL_FAILURE(stepAndQuit());
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(term->waitForText(25, 24, "Tallennus odottaa toista Zentiloa", milliseconds{1000}))
+        << term->screenDump();
+    auto status = term->waitExit(milliseconds{12000});
+    kill(-holder, SIGTERM);
+    waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - began, milliseconds{10500});
+    EXPECT_EQ(*status, (ExitStatus{true, 5, 0})) << status->describe();
+    EXPECT_TRUE(sameTermios(term->initialTermios(), term->currentTermios()));
+    EXPECT_TRUE(term->props().cursorVisible);
+    EXPECT_TRUE(std::filesystem::exists(stateDir.path() / "zentilo/rescue")) << "the game kept";
+    EXPECT_TRUE(workDir.names().empty()) << "nothing saved here";
 }
 
 struct EndCase {

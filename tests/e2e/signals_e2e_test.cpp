@@ -31,6 +31,8 @@
 namespace zentilo::e2e {
 namespace {
 
+namespace fs = std::filesystem;
+
 using namespace std::chrono_literals;
 
 // The screen as rows of cells, row 0 at the top.
@@ -238,14 +240,19 @@ protected:
 using e2eSignals = SignalsTest;
 
 // The cursor parked for the shell: at the start of a blank bottom row, the
-// picture scrolled up one row above it.
+// picture scrolled up one row above it, and above that the line that says
+// where a changed game was kept, when one was.
 ::testing::AssertionResult parkedBelowThePicture(const PtyTerminal& term) {
     if (term.cursor() != std::make_pair(1, term.rows())) {
         return ::testing::AssertionFailure() << "cursor at " << term.cursor().first << "," << term.cursor().second;
     }
     if (term.text(1, term.rows(), 80) != std::string(80, ' ')) return ::testing::AssertionFailure() << "bottom row not blank";
-    if (term.text(61, 2, 14) != "Uusi sukupolvi") {
-        return ::testing::AssertionFailure() << "the menu's first item is not a row higher:\n" << term.screenDump();
+    int keptRows = 0;
+    for (int row = 1; row < term.rows(); ++row) {
+        if (term.text(1, row, 38) == "zentilo: the game in play was kept in ") keptRows = term.rows() - row;
+    }
+    if (term.text(61, 4 - keptRows, 8) != "Silmukka") {
+        return ::testing::AssertionFailure() << "the menu's second item is not a row higher (and the kept line's):\n" << term.screenDump();
     }
     return ::testing::AssertionSuccess();
 }
@@ -295,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"AlrmWhileLooping", SIGALRM, true, nullptr}, EndCase{"Vtalrm", SIGVTALRM, false, nullptr},
                       EndCase{"Prof", SIGPROF, false, nullptr}, EndCase{"Xcpu", SIGXCPU, false, nullptr},
                       EndCase{"Poll", SIGPOLL, false, nullptr}, EndCase{"Pwr", SIGPWR, false, nullptr},
-                      EndCase{"Stkflt", SIGSTKFLT, false, nullptr}, EndCase{"RealTime", SIGRTMIN + 1, false, nullptr}),
+                      EndCase{"Stkflt", SIGSTKFLT, false, nullptr}, EndCase{"RealTime", SIGRTMIN + 1, false, nullptr},
+                      EndCase{"Xfsz", SIGXFSZ, false, nullptr}, EndCase{"XfszWhileLooping", SIGXFSZ, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // SIGPIPE is ignored: busy or idle the program goes on, in raw mode, and
@@ -395,10 +403,28 @@ TEST_P(e2eSignalsDuringSave, LeaveTheTerminalRestoredAndTheSetWhole) {
 INSTANTIATE_TEST_SUITE_P(Signals, e2eSignalsDuringSave, ::testing::Values(SIGPIPE, SIGUSR1, SIGALRM),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// SIGXFSZ in the help viewer, as at the menu and in the loop: the terminal
+// given back and 128 + its number, not a kill that leaves it raw.
+TEST_F(e2eSignals, SigxfszInTheHelpViewerEndsAsTheOtherEndSignals) {
+    workDir.writeFile("zentilo.txt", "Apua\r\n");
+    ASSERT_TRUE(startAtMenu());
+    for (int i = 0; i < 9; ++i) term->send(keys::down);
+    ASSERT_TRUE(waitForMenuAt(10));
+    term->send(keys::enter);
+    ASSERT_TRUE(term->waitForText(1, 2, "Apua")) << term->screenDump();
+    ASSERT_TRUE(term->settle());
+    ASSERT_EQ(kill(term->pid(), SIGXFSZ), 0);
+    auto status = term->waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, (ExitStatus{true, 128 + SIGXFSZ, 0})) << status->describe();
+    EXPECT_TRUE(terminalRestored(*term));
+}
+
 // A terminal that goes away without a hang-up (SIGHUP blocked, or not sent:
 // the window's emulator died, the connection dropped) reaches the program as
-// the end of its input: it ends with status 1, not as if the user had quit.
-TEST_F(e2eSignals, ATerminalThatGoesAwayWithoutAHangUpEndsWithStatus1) {
+// the end of its input: it ends as a hang-up does, with 128 + SIGHUP, not as
+// if the user had quit.
+TEST_F(e2eSignals, ATerminalThatGoesAwayWithoutAHangUpEndsAsAHangUp) {
     for (bool looping : {false, true}) {
         PtyOptions options = zentilo();
         options.blockHangUp = true;
@@ -411,7 +437,9 @@ TEST_F(e2eSignals, ATerminalThatGoesAwayWithoutAHangUpEndsWithStatus1) {
         term->closeTerminal();
         auto status = term->waitExit();
         ASSERT_TRUE(status.has_value()) << "still running, looping " << looping;
-        EXPECT_EQ(*status, (ExitStatus{true, 1, 0})) << status->describe() << ", looping " << looping;
+        EXPECT_EQ(*status, (ExitStatus{true, 128 + SIGHUP, 0})) << status->describe() << ", looping " << looping;
+        // The loop changed the game: it is kept, as after any hang-up.
+        EXPECT_EQ(fs::exists(stateDir.path() / "zentilo/rescue"), looping) << "looping " << looping;
     }
 }
 

@@ -10,6 +10,7 @@ PtyOptions ZentiloE2eTest::zentilo(int columns, int rows) const {
     options.columns = columns;
     options.rows = rows;
     options.workDir = workDir.path();
+    options.env.push_back({"XDG_STATE_HOME", stateDir.path().string()});
     return options;
 }
 

@@ -63,6 +63,9 @@ protected:
     void TearDown() override;
 
     testing::ScratchDirectory workDir{testing::ScratchDirectory::Enter::no};
+    // XDG_STATE_HOME of the program the fixture starts: its rescue sets go
+    // to zentilo/rescue/ under it.
+    testing::ScratchDirectory stateDir{testing::ScratchDirectory::Enter::no};
     std::unique_ptr<PtyTerminal> term;
 };
 

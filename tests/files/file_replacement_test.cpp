@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -166,6 +167,64 @@ TEST(FileReplacement, OldFilesThatCannotBeKeptAsideAreWrittenInPlace) {
     EXPECT_EQ(dir.contents(), kNewFiles);
     EXPECT_EQ(renames(calls), 0);
     EXPECT_EQ(Inodes(dir).of, before.of) << "the same files, written over";
+}
+
+// An old file's link that cannot be removed once the new set is in place
+// does not fail the save: it stays with the save's record, and the next look
+// at the directory removes both.
+TEST(FileReplacement, ALinkThatCannotBeRemovedIsRemovedByTheNextRun) {
+    ScratchDir dir(ScratchDir::Enter::no);
+    writeOldSet(dir);
+    FakeFileCalls calls;
+    calls.add({Call::unlink, "*.old", EIO, false, 2});
+    replaceFiles(calls, newSet(dir));
+    auto left = dir.contents();
+    EXPECT_EQ(left.size(), 5u) << "the set, one link and the record";
+    EXPECT_EQ(calls.takeNotes().size(), 1u);
+
+    FileCalls system;
+    DirectoryLock lock(system);
+    ASSERT_EQ(lock.take(dir.path().string(), DirectoryLock::Kind::exclusive), kIoOk);
+    std::vector<std::string> paths;
+    for (const Replacement& file : newSet(dir)) paths.push_back(file.path);
+    EXPECT_EQ(finishInterruptedReplacements(system, lock, paths, dir.path().string()).code, kIoOk);
+    EXPECT_EQ(dir.contents(), kNewFiles);
+}
+
+// A file too large for RLIMIT_FSIZE is a failed write while the save runs,
+// not the end of the program: SIGXFSZ is ignored then, and whatever it did
+// before comes back after, a save that stops included.
+void someonesFileSizeHandler(int) {}
+
+TEST(FileReplacement, IgnoresSigxfszWhileItRunsAndGivesTheActionBack) {
+    struct sigaction theirs {}, before {};
+    theirs.sa_handler = someonesFileSizeHandler;
+    sigemptyset(&theirs.sa_mask);
+    ASSERT_EQ(sigaction(SIGXFSZ, &theirs, &before), 0);
+    for (bool failing : {false, true}) {
+        ScratchDir dir(ScratchDir::Enter::no);
+        writeOldSet(dir);
+        FakeFileCalls calls;
+        if (failing) calls.add({Call::write, "", ENOSPC});
+        std::vector<bool> ignoredAtWrites;
+        calls.onCall = [&](const std::string& entry) {
+            if (!entry.starts_with("write ")) return;
+            struct sigaction now {};
+            sigaction(SIGXFSZ, nullptr, &now);
+            ignoredAtWrites.push_back(now.sa_handler == SIG_IGN);
+        };
+        if (failing) {
+            EXPECT_THROW(replaceFiles(calls, newSet(dir)), IoFailure);
+        } else {
+            replaceFiles(calls, newSet(dir));
+        }
+        EXPECT_FALSE(ignoredAtWrites.empty());
+        for (bool ignored : ignoredAtWrites) EXPECT_TRUE(ignored) << "failing " << failing;
+        struct sigaction after {};
+        sigaction(SIGXFSZ, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, someonesFileSizeHandler) << "failing " << failing;
+    }
+    sigaction(SIGXFSZ, &before, nullptr);
 }
 
 // A name with this process's number that an earlier process left is no

@@ -64,6 +64,19 @@ TEST_F(RescueSets, KeepsTheBytesAndSaysWhenWhereAndWhy) {
         << "nothing of the save's own left beside them";
 }
 
+// A run killed between the set and its note leaves a set without
+// zentilo.rescue: its files and its name still say what it is.
+TEST_F(RescueSets, ASetWithoutItsNoteIsListedFromItsFilesAndName) {
+    const std::string kept = keepRescueSet(setWith(300), "Ctrl-C", calls, root);
+    fs::remove(fs::path(kept) / kRescueAboutName);
+    const auto sets = listRescueSets(calls, root);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].generation, 300);
+    const std::string name = sets[0].name;
+    EXPECT_EQ(sets[0].made, name.substr(0, 4) + "-" + name.substr(4, 2) + "-" + name.substr(6, 2) + " " +
+                                name.substr(9, 2) + ":" + name.substr(11, 2) + ":" + name.substr(13, 2) + " UTC");
+}
+
 TEST_F(RescueSets, TheTwentyFirstRemovesTheOldest) {
     // Older sets, as earlier runs left them (their names begin with the time).
     for (int i = 0; i < 20; ++i) {

@@ -161,7 +161,9 @@ TEST_P(SaveCallsInterrupted, IsMadeAgain) {
         EXPECT_EQ(dir->readFile("zensave.fld"), std::string(990, '\x01'));
         EXPECT_EQ(dir->names().size(), 3u) << "nothing left beside the set";
     }
-    EXPECT_EQ(cancelChecks > 0, c.asks) << "whether the program was asked if it ends";
+    // A quit asks once more when the save is over, whatever came during it.
+    const int afterTheSave = c.load ? 0 : 1;
+    EXPECT_EQ(cancelChecks > afterTheSave, c.asks) << "whether the program was asked if it ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, SaveCallsInterrupted, ::testing::ValuesIn(kInterrupted),
@@ -184,6 +186,29 @@ TEST_F(SaveCalls, ASignalThatEndsTheProgramEndsTheSaveWithTheOldSetWhole) {
     std::map<std::string, std::string> now;
     for (const std::string& name : dir->names()) now[name] = dir->readFile(name);
     EXPECT_EQ(now, kOldFiles);
+}
+
+// A signal that ends the program and comes once the renames have begun (one
+// interrupted, here) lets them run to their end: the program then ends with
+// its status, the new set whole, and no farewell.
+TEST_F(SaveCalls, ASignalDuringTheRenamesEndsTheProgramOnceTheSetIsWhole) {
+    writeOldFiles();
+    bool signalled = false;
+    calls.add({Call::rename, "", EINTR, false, 2});
+    calls.onCall = [&](const std::string& entry) { signalled = signalled || entry.starts_with("rename "); };
+    calls.setCancelCheck([&] {
+        if (signalled) throw ProgramExit{128 + 10};
+    });
+    int status = -1;
+    try {
+        runKeys({kEnter, kEsc, kEsc});
+    } catch (const ProgramExit& exit) {
+        status = exit.status;
+    }
+    EXPECT_EQ(status, 138);
+    EXPECT_NE(textAt(1, 2, 16), kFarewell);
+    EXPECT_EQ(dir->readFile("zensave.gnr"), std::string("\x01\x00", 2));
+    EXPECT_EQ(dir->names().size(), 3u) << "the new set, whole and alone";
 }
 
 // A FIFO put in a save file's place while the new set is written is found

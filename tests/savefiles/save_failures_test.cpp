@@ -86,6 +86,9 @@ const FailureCase kCases[] = {
     {"SaveMeetsACloseFault", Command::save, kAllThree, {}, {{Call::close, kSettingsTemp, EIO}}, 160, "0001:0025"},
     {"SaveRefusedTheFirstRename", Command::save, kAllThree, {}, {{Call::rename, "zensave.cnf", EACCES}}, 5,
      "0001:0026"},
+    // An I/O error keeping an old file aside is a failed save, not a reason
+    // to write the set in place.
+    {"SaveMeetsALinkFault", Command::save, kAllThree, {}, {{Call::link, "zensave.fld", EIO}}, 162, "0002:002C"},
 };
 
 class SaveFailures : public FilesTest, public ::testing::WithParamInterface<FailureCase> {

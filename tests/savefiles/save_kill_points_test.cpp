@@ -25,6 +25,7 @@
 #include "savefiles/save_set.h"
 #include "sim/world.h"
 #include "support/fake_file_calls.h"
+#include "support/sample_sets.h"
 #include "support/scratch_directory.h"
 
 namespace zentilo {
@@ -34,21 +35,12 @@ using namespace testing;
 
 const std::vector<std::string> kSaveFileNames = {"zensave.cnf", "zensave.fld", "zensave.gnr"};
 const std::map<std::string, std::string> kOldSet = {
-    {"zensave.cnf", std::string("\x03\x06\x0C\x18\x07\x01\x02\x01\x00\x00", 10)},
-    {"zensave.fld", std::string(990, '\x04')},
-    {"zensave.gnr", std::string("\x2A\x00", 2)},
+    {"zensave.cnf", kOldSaveBytes[0]},
+    {"zensave.fld", kOldSaveBytes[1]},
+    {"zensave.gnr", kOldSaveBytes[2]},
 };
 
-Game newGame() {
-    Game game;
-    initWorld(game);
-    setDefaultSettings(game.settings);
-    for (std::size_t i = 0; i < game.liveField.cells.size(); ++i) {
-        game.liveField.cells[i] = static_cast<CellLevel>(1 + i % 5);
-    }
-    game.state.generation = 1234;
-    return game;
-}
+Game newGame() { return patternedGame(); }
 
 std::map<std::string, std::string> newSet() {
     Game game = newGame();

@@ -35,8 +35,9 @@ TEST(TerminalSignals, TheActionsFromBeforeComeBackAndSigpipeIsIgnoredMeanwhile) 
     EXPECT_NE(actionOf(SIGUSR1).sa_handler, someonesHandler);
     EXPECT_EQ(actionOf(SIGPIPE).sa_handler, SIG_IGN);
     EXPECT_NE(actionOf(SIGALRM).sa_handler, SIG_DFL);
-    // SIGXFSZ is the save's to ignore while it writes.
-    EXPECT_EQ(actionOf(SIGXFSZ).sa_handler, SIG_DFL);
+    // SIGXFSZ ends the program as the others do (the save ignores it only
+    // while it writes).
+    EXPECT_EQ(actionOf(SIGXFSZ).sa_handler, actionOf(SIGALRM).sa_handler);
     stack_t crashStack{};
     sigaltstack(nullptr, &crashStack);
     EXPECT_EQ(crashStack.ss_sp, actions->crashStack) << "the crash handler's own stack";
