@@ -161,12 +161,23 @@ TEST_P(e2eRescue, TheEndingStaysAndAChangedGameIsKeptByteForByte) {
     }
 }
 
+// The endings that end on the terminal and whose changed game would be
+// kept: one of each kind is enough for the refused state directory.
+std::vector<Ending> endingsOnTheTerminal() {
+    std::vector<Ending> chosen;
+    for (const Ending& e : kEndings) {
+        if (!e.quitsWhenUnchanged && e.status != 128 + SIGHUP) chosen.push_back(e);
+    }
+    return chosen;
+}
+
+using e2eRescueRefused = e2eRescue;
+
 // A state directory that cannot take a rescue set (here a file stands where
 // it would be made, which root cannot write through either) changes nothing
 // of the ending, and holds it up by no more than a moment.
-TEST_P(e2eRescue, AStateDirectoryThatCannotTakeTheSetChangesNothingOfTheEnding) {
+TEST_P(e2eRescueRefused, AStateDirectoryThatCannotTakeTheSetChangesNothingOfTheEnding) {
     const Ending& e = GetParam();
-    if (e.quitsWhenUnchanged || e.status == 128 + SIGHUP) GTEST_SKIP() << "one ending on the terminal is enough";
     stateDir.writeFile("zentilo", "a file where the directory would be");
     e.prepare(workDir);
     const auto before = filesIn(workDir.path());
@@ -216,6 +227,8 @@ TEST_F(e2eLeftovers, AStrayTemporaryIsLeftAndNamedAfterTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, e2eRescue, ::testing::ValuesIn(kEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, e2eRescueRefused, ::testing::ValuesIn(endingsOnTheTerminal()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
