@@ -45,6 +45,7 @@ std::string collect(int in, pid_t child) {
     using Clock = std::chrono::steady_clock;
     const auto limit = Clock::now() + kRescueTimeLimit;
     std::string directory;
+    bool closed = false;  // the child's end of the pipe closed: it is ending
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count();
         if (left <= 0) break;
@@ -55,15 +56,18 @@ std::string collect(int in, pid_t child) {
         char buffer[512];
         ssize_t count = ::read(in, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;  // the child has ended
+        if (count == 0) closed = true;
+        if (count <= 0) break;
         directory.append(buffer, static_cast<std::size_t>(count));
     }
+    // The pipe closes as the child exits, a moment before the child can be
+    // reaped, so a closed pipe is waited for; a child still writing when the
+    // time is up is killed.
     int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        return {};
+    if (!closed) ::kill(child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (!closed) return {};
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? directory : std::string();
 }
 
