@@ -340,12 +340,13 @@
       'that lets one tab play at a time nor an offline copy.');
   }
 
-  // Offline: the service worker keeps a copy of the site.
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('service_worker.js').catch(function (error) {
-      console.warn('no offline copy: ' + error.message);
-    });
-  }
+  // Offline: the service worker keeps a copy of the site, and a newer build
+  // is offered once it has arrived whole.
+  var update = document.getElementById('update');
+  parts.siteUpdates.register(function (reload) {
+    update.hidden = false;
+    document.getElementById('update-reload').onclick = reload;
+  });
 
   showKeys();
   if (document.fonts) document.fonts.ready.then(refit);
