@@ -34,6 +34,11 @@
     }
     function importFileList(fileList) {
       var list = Array.prototype.slice.call(fileList);
+      var huge = list.filter(function (file) { return file.size > parts.saveSetFiles.largestFile; })[0];
+      if (huge) {
+        showFiles('Not imported: ' + huge.name + ' has ' + huge.size + ' bytes, far more than a save set. Nothing was changed.');
+        return Promise.resolve(false);
+      }
       return Promise.all(list.map(function (file) {
         return file.arrayBuffer().then(function (data) { return { name: file.name, bytes: new Uint8Array(data) }; });
       })).then(function (chosen) {
