@@ -98,7 +98,7 @@ set(zentilo_icons ${ZENTILO_WEB_DIR}/icons/icon-192.png ${ZENTILO_WEB_DIR}/icons
 add_custom_command(
   OUTPUT ${zentilo_icons}
   COMMAND ${ZENTILO_NODE} ${ZENTILO_WEB_SOURCE}/tools/make_icons.mjs ${ZENTILO_WEB_DIR}/icons
-  DEPENDS ${ZENTILO_WEB_SOURCE}/tools/make_icons.mjs)
+  DEPENDS ${ZENTILO_WEB_SOURCE}/tools/make_icons.mjs ${ZENTILO_WEB_SOURCE}/tools/crc32.mjs)
 list(APPEND zentilo_site_files ${zentilo_icons})
 add_custom_target(zentilo_site ALL DEPENDS ${zentilo_site_files})
 add_dependencies(zentilo_web zentilo_site)

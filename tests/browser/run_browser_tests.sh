@@ -27,8 +27,8 @@ emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >"$bui
 cmake --build "$build_dir" -j"$(nproc)"
 
 # The tests, fresh from the source tree, beside the packages they import.
-rm -rf "$npm_dir/test" "$npm_dir/bench"
-cp -r "$source_dir/web/test" "$source_dir/web/bench" "$npm_dir/"
+rm -rf "$npm_dir/test" "$npm_dir/bench" "$npm_dir/tools"
+cp -r "$source_dir/web/test" "$source_dir/web/bench" "$source_dir/web/tools" "$npm_dir/"
 
 export ZENTILO_WEB_DIR="$build_dir/web"
 export ZENTILO_SOURCE_DIR="$source_dir"

@@ -11,6 +11,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { unzipSync, zipSync } from 'fflate';
 
+import { crc32 } from '../tools/crc32.mjs';
 import { eachTestInItsOwnContext } from './harness.mjs';
 import { hex, loadAndWait, sleep, startAtMenu, storedFiles, waitForMenuAt } from './zentilo_page.mjs';
 
@@ -229,23 +230,20 @@ function makeZip(entries) {
   let at = 0;
   for (const e of entries) {
     const name = Buffer.from(e.name);
-    const local = Buffer.alloc(30);
-    local.writeUInt32LE(0x04034b50, 0);
-    local.writeUInt16LE(20, 4);
-    local.writeUInt16LE(e.method, 8);
-    local.writeUInt32LE(e.crc, 14);
-    local.writeUInt32LE(e.packed.length, 18);
-    local.writeUInt32LE(e.size, 22);
-    local.writeUInt16LE(name.length, 26);
-    const central = Buffer.alloc(46);
-    central.writeUInt32LE(0x02014b50, 0);
-    central.writeUInt16LE(20, 4);
-    central.writeUInt16LE(20, 6);
-    central.writeUInt16LE(e.method, 10);
-    central.writeUInt32LE(e.crc, 16);
-    central.writeUInt32LE(e.packed.length, 20);
-    central.writeUInt32LE(e.size, 24);
-    central.writeUInt16LE(name.length, 28);
+    // The two headers hold the same fields, the central one two bytes on.
+    const header = (signature, length, shift) => {
+      const bytes = Buffer.alloc(length);
+      bytes.writeUInt32LE(signature, 0);
+      bytes.writeUInt16LE(20, 4 + shift);
+      bytes.writeUInt16LE(e.method, 8 + shift);
+      bytes.writeUInt32LE(e.crc, 14 + shift);
+      bytes.writeUInt32LE(e.packed.length, 18 + shift);
+      bytes.writeUInt32LE(e.size, 22 + shift);
+      bytes.writeUInt16LE(name.length, 26 + shift);
+      return bytes;
+    };
+    const local = header(0x04034b50, 30, 0);
+    const central = header(0x02014b50, 46, 2);
     central.writeUInt32LE(at, 42);
     locals.push(local, name, e.packed);
     directory.push(central, name);
@@ -259,14 +257,6 @@ function makeZip(entries) {
   end.writeUInt32LE(centralBytes.length, 12);
   end.writeUInt32LE(at, 16);
   return Buffer.concat([...locals, centralBytes, end]);
-}
-function crc32(bytes) {
-  let crc = 0xffffffff;
-  for (const byte of bytes) {
-    crc ^= byte;
-    for (let k = 0; k < 8; ++k) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
-  }
-  return (crc ^ 0xffffffff) >>> 0;
 }
 const storedEntry = (name, bytes) => ({ name, packed: Buffer.from(bytes), method: 0, size: bytes.length, crc: crc32(bytes) });
 // A set whose field is the given entry.
