@@ -5,8 +5,8 @@
 # The page needs xterm.js and fflate from npm; the configure installs the
 # packages web/package-lock.json pins with `npm ci` in the build tree
 # (npm-packages/ of the build), never in the source tree. The browser tests
-# run from there too, beside their puppeteer-core. The icons are drawn at build time by web/tools/make_icons.mjs on
-# the Node that Emscripten runs on.
+# run from there too, beside their puppeteer-core. The icons are drawn at
+# build time by web/tools/make_icons.mjs on the Node that Emscripten runs on.
 
 set(ZENTILO_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(ZENTILO_WEB_SOURCE ${CMAKE_SOURCE_DIR}/web)
