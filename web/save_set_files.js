@@ -141,8 +141,18 @@
     return kKinds.every(function (kind) { return files[kind.name] && files[kind.name].length === kind.size; });
   }
 
+  // Whether two sets { name: bytes } hold the same files, byte for byte.
+  function sameFiles(a, b) {
+    return kKinds.every(function (kind) {
+      var x = a[kind.name];
+      var y = b[kind.name];
+      if (!x || !y) return !x && !y;
+      return x.length === y.length && x.every(function (byte, i) { return byte === y[i]; });
+    });
+  }
+
   parts.saveSetFiles = {
     kinds: kKinds, exportName: kExportName, setSize: setSize,
-    largestFile: kLargestFile, checkSet: checkSet, zipSet: zipSet, concatenate: concatenate, split: split, isWhole: isWhole,
+    largestFile: kLargestFile, checkSet: checkSet, zipSet: zipSet, concatenate: concatenate, split: split, isWhole: isWhole, sameFiles: sameFiles,
   };
 })(window.ZentiloPage = window.ZentiloPage || {});

@@ -156,16 +156,43 @@
 
   // The lock and the stored set for a run: asked for at once when the page
   // loads, while the program itself is still coming, and again at the start
-  // of every later run.
+  // of every later run. What waited for the lock meanwhile (an import) runs
+  // first, in order, once the lock is this tab's.
   var freeLock = null;
+  var waitingForLock = null;
   function takeTurnToPlay() {
+    waitingForLock = [];
     return parts.gameLock.acquire(function () {
       showNotice('Zentilo is open in another tab of this browser, and one tab plays at a time. ' +
         'It starts here by itself as soon as the game there ends or that tab is closed.');
     }).then(function (free) {
       freeLock = free;
       showNotice('');
-      return readStoreIntoDirectory();
+      var tasks = waitingForLock;
+      waitingForLock = null;
+      return tasks.reduce(function (done, task) { return done.then(task); }, Promise.resolve());
+    }).then(readStoreIntoDirectory);
+  }
+
+  // Runs task() (it returns a promise) while this tab holds the game's
+  // lock, so what it writes to the store never crosses another tab's run;
+  // onHeld() is called first when it has to wait for that run to end.
+  function underLock(task, onHeld) {
+    if (freeLock) return task();
+    if (waitingForLock) {
+      onHeld();
+      return new Promise(function (done) {
+        waitingForLock.push(function () { return task().then(done); });
+      });
+    }
+    return parts.gameLock.acquire(onHeld).then(function (free) {
+      return task().then(function (result) {
+        free();
+        return result;
+      }, function (error) {
+        free();
+        throw error;
+      });
     });
   }
   var firstTurnToPlay = null;
@@ -242,7 +269,7 @@
   }
 
   var saveSetControls = parts.saveSetControls.attach({
-    terminal: terminal, showFiles: showFiles, refit: refit, thenBackToScreen: thenBackToScreen,
+    terminal: terminal, showFiles: showFiles, refit: refit, thenBackToScreen: thenBackToScreen, underLock: underLock,
   });
   var importFiles = saveSetControls.importFiles;
   var offerLinkedSet = saveSetControls.offerLinkedSet;
