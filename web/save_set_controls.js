@@ -159,7 +159,7 @@
         showFiles('The save set in this link is damaged (' + carried.problem + '); nothing was changed.');
         return;
       }
-      var counter = (carried.files['zensave.gnr'][0] | carried.files['zensave.gnr'][1] << 8) << 16 >> 16;
+      var counter = parts.saveSetFiles.generationOf(carried.files);
       offerChoice('This link carries a saved game at generation ' + counter +
         '. Keep it as the saved game of this browser? It replaces the one stored here; choose Lataa to load it.',
       function () {

@@ -151,8 +151,14 @@
     });
   }
 
+  // The counter a set holds (int16, little-endian).
+  function generationOf(files) {
+    var counter = files['zensave.gnr'];
+    return (counter[0] | counter[1] << 8) << 16 >> 16;
+  }
+
   parts.saveSetFiles = {
     kinds: kKinds, exportName: kExportName, setSize: setSize,
-    largestFile: kLargestFile, checkSet: checkSet, zipSet: zipSet, concatenate: concatenate, split: split, isWhole: isWhole, sameFiles: sameFiles,
+    largestFile: kLargestFile, checkSet: checkSet, zipSet: zipSet, concatenate: concatenate, split: split, isWhole: isWhole, sameFiles: sameFiles, generationOf: generationOf,
   };
 })(window.ZentiloPage = window.ZentiloPage || {});

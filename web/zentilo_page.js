@@ -209,6 +209,8 @@
       zentilo.exitStatus = undefined;
       zentilo.running = true;
       ended.hidden = true;
+      // Another tab may have kept its game in play meanwhile.
+      showBringBack();
       started();
     });
   }
@@ -231,7 +233,8 @@
 
   // Stores the save files the run wrote, frees the lock for the next tab and
   // says how the run ended.
-  function endRun(status, writtenSaveFiles, done) {
+  function endRun(status, writtenSaveFiles, keepGame, done) {
+    var inPlay = keepGame && run.watch ? run.watch.saveFiles() : null;
     run.watch = null;
     var saved = {};
     parts.saveNames.forEach(function (name, number) {
@@ -246,6 +249,8 @@
       showFiles('The browser storage could not keep the saved game: ' + error.message + '.');
     });
     kept.then(function () {
+      return inPlay && keepGameInPlay(inPlay);
+    }).then(function () {
       if (freeLock) freeLock();
       freeLock = null;
       zentilo.exitStatus = status;
@@ -256,6 +261,42 @@
       done();
     });
   }
+
+  // The game in play kept aside, beside the save set, when a run ends other
+  // than by the confirmed quit or its tab closes in a game not saved; the
+  // button brings it back as the saved game.
+  function keepGameInPlay(files) {
+    return store.keep(files).then(showBringBack, function (error) {
+      showFiles('The browser storage could not keep the game in play: ' + error.message + '.');
+    });
+  }
+  var bringBack = document.getElementById('bring-back');
+  function showBringBack() {
+    return store.readKept().then(function (kept) {
+      var whole = parts.saveSetFiles.isWhole(kept);
+      if (whole) bringBack.textContent = 'Bring back the game in play (generation ' + parts.saveSetFiles.generationOf(kept) + ')';
+      if (bringBack.hidden === whole) {
+        bringBack.hidden = !whole;
+        refit();
+      }
+    }, function () { /* the storage said why elsewhere */ });
+  }
+  function bringBackGame() {
+    return underLock(function () {
+      return store.swapKept();
+    }, function () {
+      showFiles('Zentilo is playing in another tab: the game in play is brought back as soon as this tab may play.');
+    }).then(function (saved) {
+      showFiles('The game in play (generation ' + parts.saveSetFiles.generationOf(saved) + ') is the saved game now; ' +
+        'choose Lataa to load it. The save set it replaced is kept aside in its place.');
+      return showBringBack();
+    }, function (error) {
+      showFiles('The game in play could not be brought back: ' + (error ? error.message : 'the storage refused it') + '.');
+    });
+  }
+  window.addEventListener('pagehide', function () {
+    if (zentilo.running && run.watch && run.watch.modified()) keepGameInPlay(run.watch.saveFiles());
+  });
 
   // A control clicked with the pointer gives the keyboard back to the
   // screen; one worked from the keyboard keeps it, for the next Tab.
@@ -272,6 +313,8 @@
     terminal: terminal, showFiles: showFiles, refit: refit, thenBackToScreen: thenBackToScreen, underLock: underLock,
   });
   var importFiles = saveSetControls.importFiles;
+  bringBack.addEventListener('click', thenBackToScreen(bringBackGame));
+  showBringBack();
   var offerLinkedSet = saveSetControls.offerLinkedSet;
 
   // The on-screen keys: shown where the primary pointer is coarse, and on
@@ -350,6 +393,7 @@
     // Palauta and Lataa set the counter and so add a jump of their own.)
     generations: function () { return run.generations; },
     storedSet: function () { return store.read(); },
+    keptSet: function () { return store.readKept(); },
     importFiles: importFiles,
   };
   window.zentilo = zentilo;
