@@ -67,11 +67,19 @@
   var keys = document.getElementById('keys');
   parts.screenFit.makeKeys(keys, terminal);
   var focusCue = document.getElementById('focus-cue');
+  var play = document.getElementById('play');
   function refit() {
     if (!terminal) return;
+    // The key bar below the screen takes its height from the screen's box;
+    // beside it (a phone on its side) the style sheet has made room.
+    var below = !keys.hidden && getComputedStyle(play).flexDirection !== 'row' ? keys.offsetHeight + 4 + 'px' : '0px';
+    if (document.documentElement.style.getPropertyValue('--keys-below') !== below) {
+      document.documentElement.style.setProperty('--keys-below', below);
+    }
     parts.screenFit.fit(terminal, stage, screen, function () {
-      return (keys.hidden ? 0 : keys.offsetHeight + 8) + focusCue.offsetHeight;
-    }, placeBlinkLayer);
+      screen.classList.remove('unfitted');
+      placeBlinkLayer();
+    });
   }
   window.addEventListener('resize', refit);
 
@@ -334,6 +342,14 @@
     showKeys();
   }));
   coarse.addEventListener('change', showKeys);
+  // On a touch screen the key bar and taps are the keyboard: the terminal's
+  // input asks for no system keyboard, which would cover the screen.
+  function chooseInputMode() {
+    if (coarse.matches) terminal.textarea.setAttribute('inputmode', 'none');
+    else terminal.textarea.removeAttribute('inputmode');
+  }
+  chooseInputMode();
+  coarse.addEventListener('change', chooseInputMode);
 
   // The screen-reader mode: the terminal's own accessible rows, and the
   // status line (row 24 from column 25) said whenever it changes.
@@ -385,6 +401,8 @@
   var ended = document.getElementById('ended');
   var zentilo = {
     terminal: terminal,
+    // Resolves once the screen is fitted to its box.
+    settled: function () { return parts.screenFit.settled(); },
     exitStatus: undefined,
     running: false,
     runsEnded: 0,

@@ -195,6 +195,7 @@ export async function pixelAtCell(page, png, column, row) {
 export async function startAtMenu(context, url) {
   const opened = await openSite(context, url);
   await waitForMenuAt(opened.page, 1);
+  await opened.page.evaluate(() => window.zentilo.settled());
   return opened;
 }
 
