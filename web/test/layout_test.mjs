@@ -9,7 +9,9 @@ import assert from 'node:assert/strict';
 import { KnownDevices } from 'puppeteer-core';
 
 import { eachTestInItsOwnContext } from './harness.mjs';
-import { kFirstColumn, kFirstRow, kLastColumn, kLastRow, waitForMenuAt } from './zentilo_page.mjs';
+import {
+  kFirstColumn, kFirstRow, kLastColumn, kLastRow, screenshotPixels, waitForMenuAt,
+} from './zentilo_page.mjs';
 
 const env = eachTestInItsOwnContext();
 
@@ -69,27 +71,24 @@ describe('while the page loads', () => {
   }
 });
 
-// The screen's pixels, from a screenshot at the device's own resolution.
-async function screenshotPixels(page) {
-  const png = await page.screenshot({ encoding: 'base64' });
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const ratio = image.width / document.documentElement.clientWidth;
-    const screen = document.querySelector('.xterm-rows').getBoundingClientRect();
-    // The terminal's own cell size (its renderer's measure).
+// The field's pixels in a screenshot at the device's own resolution, and
+// the terminal's own cell size (its renderer's measure). A device pixel at
+// the field's outer edge is left out, where the frame's colour may blend in.
+async function fieldPixels(page) {
+  const field = await page.evaluate((first, last) => {
+    const rows = document.querySelector('.xterm-rows').getBoundingClientRect();
     const cell = window.zentilo.terminal._core._renderService.dimensions.css.cell;
-    const cellWidth = cell.width;
-    const cellHeight = cell.height;
-    return { ratio, screen: screen.toJSON(), cellWidth, cellHeight, width: image.width, height: image.height,
-      pixels: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-  }, png);
+    const ratio = window.devicePixelRatio;
+    const x = Math.ceil((rows.left + (first.column - 1) * cell.width) * ratio) + 1;
+    const y = Math.ceil((rows.top + (first.row - 1) * cell.height) * ratio) + 1;
+    return {
+      cell: { width: cell.width, height: cell.height },
+      rect: { x, y,
+        width: Math.floor((rows.left + last.column * cell.width) * ratio) - 2 - x,
+        height: Math.floor((rows.top + last.row * cell.height) * ratio) - 2 - y },
+    };
+  }, { column: kFirstColumn, row: kFirstRow }, { column: kLastColumn, row: kLastRow });
+  return { ...field, ...await screenshotPixels(page, await page.screenshot(), field.rect) };
 }
 
 describe('on phones', () => {
@@ -101,30 +100,21 @@ describe('on phones', () => {
   for (const [name, device] of phones) {
     test(`${name}: every pixel of the blank field is its blue, no seams`, async (t) => {
       const page = await openWatched(device);
-      const shot = await screenshotPixels(page);
-      // The blank field at the start: every cell level 1, blue on blue; a
-      // device pixel at its outer edge is left out, where the frame's own
-      // colour may be blended in.
-      const left = Math.ceil((shot.screen.left + (kFirstColumn - 1) * shot.cellWidth) * shot.ratio) + 1;
-      const right = Math.floor((shot.screen.left + kLastColumn * shot.cellWidth) * shot.ratio) - 2;
-      const top = Math.ceil((shot.screen.top + (kFirstRow - 1) * shot.cellHeight) * shot.ratio) + 1;
-      const bottom = Math.floor((shot.screen.top + kLastRow * shot.cellHeight) * shot.ratio) - 2;
+      const shot = await fieldPixels(page);
+      // The blank field at the start: every cell level 1, blue on blue.
       let worst = 0;
       let worstAt = null;
       const colours = new Map();
-      for (let y = top; y <= bottom; ++y) {
-        for (let x = left; x <= right; ++x) {
-          const at = (y * shot.width + x) * 4;
-          const [r, g, b] = shot.pixels.slice(at, at + 3);
-          const off = Math.max(Math.abs(r), Math.abs(g), Math.abs(b - 170));
-          if (off > 8) colours.set(`${r},${g},${b}`, (colours.get(`${r},${g},${b}`) || 0) + 1);
-          if (off > worst) {
-            worst = off;
-            worstAt = { x, y, colour: [r, g, b] };
-          }
+      for (let at = 0; at < shot.rgba.length; at += 4) {
+        const [r, g, b] = shot.rgba.slice(at, at + 3);
+        const off = Math.max(Math.abs(r), Math.abs(g), Math.abs(b - 170));
+        if (off > 8) colours.set(`${r},${g},${b}`, (colours.get(`${r},${g},${b}`) || 0) + 1);
+        if (off > worst) {
+          worst = off;
+          worstAt = { x: shot.rect.x + (at / 4) % shot.width, y: shot.rect.y + Math.floor(at / 4 / shot.width), colour: [r, g, b] };
         }
       }
-      t.diagnostic(`cells ${shot.cellWidth.toFixed(3)} x ${shot.cellHeight.toFixed(3)} CSS px; worst pixel ${JSON.stringify(worstAt)}, off by ${worst}`);
+      t.diagnostic(`cells ${shot.cell.width.toFixed(3)} x ${shot.cell.height.toFixed(3)} CSS px, ${shot.width} x ${shot.height} device pixels checked; worst pixel ${JSON.stringify(worstAt)}, off by ${worst}`);
       assert.ok(worst <= 8, `pixels off the field's blue: ${JSON.stringify([...colours].slice(0, 8))} (worst ${JSON.stringify(worstAt)})`);
     });
   }
