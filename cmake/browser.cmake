@@ -72,7 +72,7 @@ if(NOT EXISTS ${zentilo_xterm}/lib/xterm.js OR NOT EXISTS ${zentilo_fflate}/umd/
 endif()
 
 set(zentilo_page_files index.html zentilo_page.js zentilo_page.css save_store.js game_lock.js
-    crc32.js bounded_inflate.js zip_reader.js save_set_files.js share_link.js blink_layer.js screen_fit.js save_set_controls.js site_updates.js
+    crc32.js bounded_inflate.js zip_reader.js save_set_files.js share_link.js blink_layer.js screen_fit.js tap_to_play.js save_set_controls.js site_updates.js
     manifest.webmanifest)
 set(zentilo_site_files "")
 foreach(file ${zentilo_page_files})

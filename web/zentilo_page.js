@@ -66,6 +66,11 @@
   var placeBlinkLayer = parts.blinkLayer.attach(terminal, screen, theme, ansiColours);
   var keys = document.getElementById('keys');
   parts.screenFit.makeKeys(keys, terminal);
+  parts.tapToPlay.attach({
+    terminal: terminal, screen: screen,
+    keySends: function (name) { return parts.screenFit.keySends(terminal, name); },
+    running: function () { return zentilo.running; },
+  });
   var focusCue = document.getElementById('focus-cue');
   var play = document.getElementById('play');
   function refit() {
