@@ -42,11 +42,15 @@ async function tapElement(page, selector) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// The screen as text and colours, the editor's blinking cursor cell aside.
+// The screen as text and colours, and the cursor; the cell under the
+// cursor counts by its background alone, since the editor's idle paint
+// shows there in turn a white "_" and the cell's own "@", and a page may
+// be caught at either.
 async function look(page) {
   const screen = await readScreen(page);
-  return screen.rows.map((row) => row.map((c) => `${c.ch}${c.fg},${c.bg}`).join('|')).join('\n') +
-    `\n${screen.cursor}`;
+  const [column, row] = screen.cursor;
+  return screen.rows.map((cells, y) => cells.map((c, x) => (x === column - 1 && y === row - 1
+    ? `cursor,${c.bg}` : `${c.ch}${c.fg},${c.bg}`)).join('|')).join('\n') + `\n${screen.cursor}`;
 }
 
 // Waits until both pages show the same screen; returns it, or fails with
