@@ -4,6 +4,7 @@
 import { describe, test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
+import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -13,6 +14,7 @@ import {
   generate, goToItem, pixelAtCell, quitAndWait, readScreen, sleep, startAtMenu, waitForMenuAt, waitForScreen, waitingAtMenu,
 } from './zentilo_page.mjs';
 
+const require = createRequire(import.meta.url);
 const env = eachTestInItsOwnContext();
 // The server comes back for the next test (the shared set-up closes the
 // test's context).
@@ -262,6 +264,21 @@ describe('closing the tab', () => {
       for (const end = Date.now() + 3000; !page.isClosed() && Date.now() < end; await sleep(50));
       assert.equal(page.isClosed(), true);
       assert.equal(asked, c.asks);
+    });
+  }
+});
+
+describe('accessibility', () => {
+  for (const [name, viewport] of [['desktop', { width: 1280, height: 900 }], ['phone', { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }]]) {
+    test(`axe finds nothing to fault on the ${name}`, async () => {
+      const page = await env.context.newPage();
+      await page.setViewport(viewport);
+      await page.goto(env.site.url);
+      await waitForMenuAt(page, 1);
+      await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+      const violations = await page.evaluate(() => window.axe.run().then((found) => found.violations.map((v) => ({
+        id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')).slice(0, 5) }))));
+      assert.deepEqual(violations, []);
     });
   }
 });
