@@ -58,9 +58,17 @@ set(zentilo_fflate ${ZENTILO_NPM_DIR}/node_modules/fflate)
 file(MAKE_DIRECTORY ${ZENTILO_NPM_DIR})
 configure_file(${ZENTILO_WEB_SOURCE}/package.json ${ZENTILO_NPM_DIR}/package.json COPYONLY)
 configure_file(${ZENTILO_WEB_SOURCE}/package-lock.json ${ZENTILO_NPM_DIR}/package-lock.json COPYONLY)
+# The lock file the packages there came from, as its SHA-256 in a stamp
+# beside them (tests/browser/run_browser_tests.sh writes the same stamp).
 file(SHA256 ${ZENTILO_NPM_DIR}/package-lock.json zentilo_lock_hash)
+set(zentilo_npm_stamp ${ZENTILO_NPM_DIR}/node_modules/.zentilo-lock-sha256)
+set(zentilo_installed "")
+if(EXISTS ${zentilo_npm_stamp})
+  file(READ ${zentilo_npm_stamp} zentilo_installed)
+  string(STRIP "${zentilo_installed}" zentilo_installed)
+endif()
 if(NOT EXISTS ${zentilo_xterm}/lib/xterm.js OR NOT EXISTS ${zentilo_fflate}/umd/index.js
-   OR NOT "${zentilo_lock_hash}" STREQUAL "${ZENTILO_NPM_INSTALLED}")
+   OR NOT zentilo_installed STREQUAL zentilo_lock_hash)
   find_program(ZENTILO_NPM npm REQUIRED)
   message(STATUS "Zentilo: installing the page's packages with npm ci in ${ZENTILO_NPM_DIR}")
   execute_process(COMMAND ${ZENTILO_NPM} ci --no-audit --no-fund
@@ -68,7 +76,7 @@ if(NOT EXISTS ${zentilo_xterm}/lib/xterm.js OR NOT EXISTS ${zentilo_fflate}/umd/
   if(NOT npm_result EQUAL 0 OR NOT EXISTS ${zentilo_xterm}/lib/xterm.js OR NOT EXISTS ${zentilo_fflate}/umd/index.js)
     message(FATAL_ERROR "npm ci in ${ZENTILO_NPM_DIR} failed; the page needs xterm.js and fflate from it")
   endif()
-  set(ZENTILO_NPM_INSTALLED "${zentilo_lock_hash}" CACHE INTERNAL "the lock file the npm packages came from")
+  file(WRITE ${zentilo_npm_stamp} "${zentilo_lock_hash}\n")
 endif()
 
 set(zentilo_page_files index.html zentilo_page.js zentilo_page.css save_store.js game_lock.js

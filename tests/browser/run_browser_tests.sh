@@ -15,8 +15,18 @@ command -v emcmake >/dev/null && command -v emcc >/dev/null || skip "no Emscript
 command -v node >/dev/null || skip "no node"
 chromium=${ZENTILO_CHROMIUM:-$(command -v chromium || command -v chromium-browser || echo /usr/bin/chromium)}
 [ -x "$chromium" ] || skip "no Chromium at $chromium (apt install chromium)"
+# The page's npm packages, as the lock file pins them, in the build tree
+# (the configure would install them too, but fail rather than skip).
 npm_dir=$build_dir/npm-packages
-[ -d "$npm_dir/node_modules/puppeteer-core" ] || command -v npm >/dev/null || skip "no npm for the page's packages"
+stamp=$npm_dir/node_modules/.zentilo-lock-sha256
+lock_hash=$(sha256sum "$source_dir/web/package-lock.json" | cut -d' ' -f1)
+if [ "$(cat "$stamp" 2>/dev/null)" != "$lock_hash" ]; then
+  command -v npm >/dev/null || skip "no npm for the page's packages"
+  mkdir -p "$npm_dir"
+  cp "$source_dir/web/package.json" "$source_dir/web/package-lock.json" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund) || skip "npm ci in $npm_dir failed (is the npm registry reachable?)"
+  echo "$lock_hash" >"$stamp"
+fi
 
 # Debian's Emscripten runs its JavaScript tools on the system Node, which
 # finds acorn only here.
