@@ -121,6 +121,8 @@
 
     function tapped(event) {
       if (event.target.closest('#tap-overlay button')) return;
+      // The end of a drag that selected text is no tap.
+      if (window.getSelection && String(window.getSelection())) return;
       if (!page.running()) {
         send(['Space']);
         return;
