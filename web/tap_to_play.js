@@ -119,10 +119,25 @@
       };
     }
 
+    // Moves the highlight to the item and runs it. Just back from a tool
+    // screen the menu is up a moment before its highlight: the tap waits
+    // for it (a few frames at most).
+    function chooseItem(item, tries) {
+      var from = highlightedItem(terminal);
+      if (from === 0) {
+        if (tries < 25 && screenUp(terminal) === 'menu') setTimeout(function () { chooseItem(item, tries + 1); }, 20);
+        return;
+      }
+      send(repeat('Down arrow', (item - from + kMenuItems) % kMenuItems).concat(['Enter']));
+    }
+
     function tapped(event) {
       if (event.target.closest('#tap-overlay button')) return;
-      // The end of a drag that selected text is no tap.
-      if (window.getSelection && String(window.getSelection())) return;
+      // The end of a mouse drag that selected text is no click; a second
+      // tap on the same place is a tap like the first, not a word to
+      // select.
+      if (event.pointerType === 'mouse' && terminal.hasSelection()) return;
+      setTimeout(function () { terminal.clearSelection(); }, 0);
       if (!page.running()) {
         send(['Space']);
         return;
@@ -133,9 +148,7 @@
         send(['Space']);
       } else if (up === 'menu' && cell.column >= kMenuColumn && cell.column < kMenuColumn + 16) {
         var item = Math.round((cell.row - 1) / 2);
-        var from = highlightedItem(terminal);
-        if (item < 1 || item > kMenuItems || from === 0) return;
-        send(repeat('Down arrow', (item - from + kMenuItems) % kMenuItems).concat(['Enter']));
+        if (item >= 1 && item <= kMenuItems) chooseItem(item, 0);
       } else if (up === 'editor' && cell.column >= kField.left && cell.column <= kField.right &&
           cell.row >= kField.top && cell.row <= kField.bottom) {
         var cursor = { column: terminal.buffer.active.cursorX + 1, row: terminal.buffer.active.cursorY + 1 };

@@ -85,6 +85,8 @@ describe('tap to play', () => {
       const toItem = (item) => new Array((item - highlighted + 11) % 11).fill('ArrowDown');
       async function chooseItem(item) {
         const keys = [...toItem(item), 'Enter'];
+        // The menu as the player sees it, its highlight in place.
+        await waitForMenuAt(tapped, highlighted);
         highlighted = item;
         return step(`menu item ${item}`, () => tapCell(tapped, 62, menuRow(item)), keys);
       }
