@@ -2,10 +2,11 @@
 # with the browser console device, and the page around it, in a static folder
 # web/ of the build that any file server can serve from any path.
 #
-# The page needs xterm.js and fflate from web/node_modules; when either is
-# missing the configure runs `npm ci` in web/ (its package-lock.json pins the
-# versions). The icons are drawn at build time by web/tools/make_icons.mjs on
-# the Node that Emscripten runs on.
+# The page needs xterm.js and fflate from npm; the configure installs the
+# packages web/package-lock.json pins with `npm ci` in the build tree
+# (npm-packages/ of the build), never in the source tree. The browser tests
+# run from there too, beside their puppeteer-core. The icons are drawn at
+# build time by web/tools/make_icons.mjs on the Node that Emscripten runs on.
 
 set(ZENTILO_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(ZENTILO_WEB_SOURCE ${CMAKE_SOURCE_DIR}/web)
@@ -41,27 +42,46 @@ target_link_options(zentilo_web PRIVATE
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  # The calls the page reads the game in play through (game_in_play.h).
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_zentilo_game_generation','_zentilo_game_modified','_zentilo_game_save_files']"
   --js-library ${zentilo_bridge}
   # The help text, where the program looks when the working directory has
   # none: the working directory holds only what the user saves.
   --preload-file ${CMAKE_SOURCE_DIR}/zentilo.txt@${ZENTILO_DATA_DIR}/zentilo.txt)
 set_property(TARGET zentilo_web APPEND PROPERTY LINK_DEPENDS ${zentilo_bridge} ${CMAKE_SOURCE_DIR}/zentilo.txt)
 
-# xterm.js and fflate, from npm, installed when the configure finds one missing.
-set(zentilo_xterm ${ZENTILO_WEB_SOURCE}/node_modules/@xterm/xterm)
-set(zentilo_fflate ${ZENTILO_WEB_SOURCE}/node_modules/fflate)
-if(NOT EXISTS ${zentilo_xterm}/lib/xterm.js OR NOT EXISTS ${zentilo_fflate}/umd/index.js)
+# xterm.js and fflate, from npm, installed when the configure finds one
+# missing or the lock file changed.
+set(ZENTILO_NPM_DIR ${CMAKE_BINARY_DIR}/npm-packages)
+set(zentilo_xterm ${ZENTILO_NPM_DIR}/node_modules/@xterm/xterm)
+set(zentilo_fflate ${ZENTILO_NPM_DIR}/node_modules/fflate)
+file(MAKE_DIRECTORY ${ZENTILO_NPM_DIR})
+configure_file(${ZENTILO_WEB_SOURCE}/package.json ${ZENTILO_NPM_DIR}/package.json COPYONLY)
+configure_file(${ZENTILO_WEB_SOURCE}/package-lock.json ${ZENTILO_NPM_DIR}/package-lock.json COPYONLY)
+# The lock file the packages there came from, as its SHA-256 in a stamp
+# beside them (tests/browser/run_browser_tests.sh writes the same stamp).
+file(SHA256 ${ZENTILO_NPM_DIR}/package-lock.json zentilo_lock_hash)
+set(zentilo_npm_stamp ${ZENTILO_NPM_DIR}/node_modules/.zentilo-lock-sha256)
+set(zentilo_installed "")
+if(EXISTS ${zentilo_npm_stamp})
+  file(READ ${zentilo_npm_stamp} zentilo_installed)
+  string(STRIP "${zentilo_installed}" zentilo_installed)
+endif()
+if(NOT EXISTS ${zentilo_xterm}/lib/xterm.js OR NOT EXISTS ${zentilo_fflate}/umd/index.js
+   OR NOT zentilo_installed STREQUAL zentilo_lock_hash)
   find_program(ZENTILO_NPM npm REQUIRED)
-  message(STATUS "Zentilo: installing the page's packages with npm ci in web/")
+  message(STATUS "Zentilo: installing the page's packages with npm ci in ${ZENTILO_NPM_DIR}")
   execute_process(COMMAND ${ZENTILO_NPM} ci --no-audit --no-fund
-                  WORKING_DIRECTORY ${ZENTILO_WEB_SOURCE} RESULT_VARIABLE npm_result)
+                  WORKING_DIRECTORY ${ZENTILO_NPM_DIR} RESULT_VARIABLE npm_result)
   if(NOT npm_result EQUAL 0 OR NOT EXISTS ${zentilo_xterm}/lib/xterm.js OR NOT EXISTS ${zentilo_fflate}/umd/index.js)
-    message(FATAL_ERROR "npm ci in ${ZENTILO_WEB_SOURCE} failed; the page needs xterm.js and fflate from it")
+    message(FATAL_ERROR "npm ci in ${ZENTILO_NPM_DIR} failed; the page needs xterm.js and fflate from it")
   endif()
+  file(WRITE ${zentilo_npm_stamp} "${zentilo_lock_hash}\n")
 endif()
 
 set(zentilo_page_files index.html zentilo_page.js zentilo_page.css save_store.js game_lock.js
-    save_set_files.js share_link.js blink_layer.js screen_fit.js save_set_controls.js rle_pattern.js rle_controls.js service_worker.js
+    crc32.js bounded_inflate.js zip_reader.js save_set_files.js share_link.js blink_layer.js screen_fit.js
+    tap_to_play.js save_set_controls.js rle_pattern.js rle_controls.js site_updates.js
     manifest.webmanifest)
 set(zentilo_site_files "")
 foreach(file ${zentilo_page_files})
@@ -89,7 +109,20 @@ set(zentilo_icons ${ZENTILO_WEB_DIR}/icons/icon-192.png ${ZENTILO_WEB_DIR}/icons
 add_custom_command(
   OUTPUT ${zentilo_icons}
   COMMAND ${ZENTILO_NODE} ${ZENTILO_WEB_SOURCE}/tools/make_icons.mjs ${ZENTILO_WEB_DIR}/icons
-  DEPENDS ${ZENTILO_WEB_SOURCE}/tools/make_icons.mjs)
+  DEPENDS ${ZENTILO_WEB_SOURCE}/tools/make_icons.mjs ${ZENTILO_WEB_SOURCE}/tools/crc32.mjs)
 list(APPEND zentilo_site_files ${zentilo_icons})
 add_custom_target(zentilo_site ALL DEPENDS ${zentilo_site_files})
 add_dependencies(zentilo_web zentilo_site)
+
+# The service worker, stamped with the build's hash once everything else of
+# the site is made; it runs at every build and rewrites the worker only when
+# a file changed.
+set(zentilo_cached_files ${zentilo_page_files} xterm.js xterm.css fflate.js zentilo.js zentilo.wasm zentilo.data
+    icons/icon-192.png icons/icon-512.png)
+string(REPLACE ";" "|" zentilo_cached_list "${zentilo_cached_files}")
+add_custom_target(zentilo_service_worker ALL
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${ZENTILO_WEB_SOURCE}/service_worker.js
+          -DOUTPUT=${ZENTILO_WEB_DIR}/service_worker.js -DSITE_DIR=${ZENTILO_WEB_DIR}
+          -DFILES=${zentilo_cached_list} -P ${CMAKE_SOURCE_DIR}/cmake/stamp_service_worker.cmake
+  VERBATIM)
+add_dependencies(zentilo_service_worker zentilo_web zentilo_site)

@@ -17,7 +17,9 @@
     var store = parts.saveStore;
 
     // Import: the chosen files are read and checked as a whole set, and only
-    // a whole set replaces the stored one.
+    // a whole set replaces the stored one, under the game's lock. While
+    // another tab plays the import is held; should that tab save first, the
+    // import is offered again rather than written over its save.
     function importFiles(chosen, from) {
       // An .rle file (rle_pattern.js) stands for the three save files.
       var fromRle = parts.rlePattern ? parts.rlePattern.importChosen(chosen) : { chosen: chosen };
@@ -26,7 +28,24 @@
         showFiles('Not imported: ' + checked.problem + ' Nothing was changed.');
         return Promise.resolve(false);
       }
-      return store.write(checked.files).then(function () {
+      return readOrNothing().then(function (before) {
+        return page.underLock(function () {
+          return readOrNothing().then(function (now) {
+            if (!parts.saveSetFiles.sameFiles(before, now)) {
+              offerAgain(checked.files, from);
+              return false;
+            }
+            return writeImport(checked.files, from);
+          });
+        }, function () {
+          showFiles('Zentilo is playing in another tab: the save set from ' + from +
+            ' is stored as soon as this tab may play, unless that tab saves its game first.');
+        });
+      });
+    }
+    function readOrNothing() { return store.read().catch(function () { return {}; }); }
+    function writeImport(files, from) {
+      return store.write(files).then(function () {
         showFiles('Imported the save set from ' + from + '; choose Lataa to load it.');
         return true;
       }, function (error) {
@@ -34,8 +53,23 @@
         return false;
       });
     }
+    function importSet(files, from) {
+      return importFiles(parts.saveNames.map(function (name) { return { name: name, bytes: files[name] }; }), from);
+    }
+    function offerAgain(files, from) {
+      showFiles('Not imported yet: the other tab saved its game first, and that is the saved game now.');
+      offerChoice('The other tab saved its game before the save set from ' + from + ' could be stored. ' +
+        'Keep the imported set in place of that save?', function () {
+        importSet(files, from).then(function () { terminal.focus(); });
+      }, 'The imported set was left aside; the other tab\'s save stays.');
+    }
     function importFileList(fileList) {
       var list = Array.prototype.slice.call(fileList);
+      var huge = list.filter(function (file) { return file.size > parts.saveSetFiles.largestFile; })[0];
+      if (huge) {
+        showFiles('Not imported: ' + huge.name + ' has ' + huge.size + ' bytes, far more than a save set. Nothing was changed.');
+        return Promise.resolve(false);
+      }
       return Promise.all(list.map(function (file) {
         return file.arrayBuffer().then(function (data) { return { name: file.name, bytes: new Uint8Array(data) }; });
       })).then(function (chosen) {
@@ -98,6 +132,27 @@
     // A link that carries a save set offers to store it; nothing is loaded
     // until the player chooses Lataa.
     var offer = document.getElementById('offer');
+    // Shows the question with Keep it and Leave it; keep() runs on Keep it,
+    // and Leave it says `left`.
+    function offerChoice(text, keep, left) {
+      document.getElementById('offer-text').textContent = text;
+      offer.hidden = false;
+      refit();
+      var keepButton = document.getElementById('offer-keep');
+      keepButton.focus();
+      keepButton.onclick = function () {
+        offer.hidden = true;
+        refit();
+        keep();
+      };
+      document.getElementById('offer-leave').onclick = function () {
+        offer.hidden = true;
+        refit();
+        showFiles(left);
+        terminal.focus();
+      };
+    }
+
     function offerLinkedSet() {
       var carried = parts.shareLink.readFragment(location.hash);
       if (!carried) return;
@@ -106,25 +161,12 @@
         showFiles('The save set in this link is damaged (' + carried.problem + '); nothing was changed.');
         return;
       }
-      var counter = (carried.files['zensave.gnr'][0] | carried.files['zensave.gnr'][1] << 8) << 16 >> 16;
-      document.getElementById('offer-text').textContent = 'This link carries a saved game at generation ' + counter +
-        '. Keep it as the saved game of this browser? It replaces the one stored here; choose Lataa to load it.';
-      offer.hidden = false;
-      refit();
-      var keep = document.getElementById('offer-keep');
-      keep.focus();
-      keep.onclick = function () {
-        offer.hidden = true;
-        refit();
-        importFiles(parts.saveNames.map(function (name) { return { name: name, bytes: carried.files[name] }; }),
-          'the link').then(function () { terminal.focus(); });
-      };
-      document.getElementById('offer-leave').onclick = function () {
-        offer.hidden = true;
-        refit();
-        showFiles('The link\'s save set was left aside; nothing was changed.');
-        terminal.focus();
-      };
+      var counter = parts.saveSetFiles.generationOf(carried.files);
+      offerChoice('This link carries a saved game at generation ' + counter +
+        '. Keep it as the saved game of this browser? It replaces the one stored here; choose Lataa to load it.',
+      function () {
+        importSet(carried.files, 'the link').then(function () { terminal.focus(); });
+      }, 'The link\'s save set was left aside; nothing was changed.');
     }
 
     var importInput = document.getElementById('import');

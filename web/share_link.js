@@ -6,21 +6,11 @@
 
 (function (parts) {
   var kPrefix = 'save=';
-
-  var crcTable = null;
-  function crc32(bytes) {
-    if (!crcTable) {
-      crcTable = new Uint32Array(256);
-      for (var n = 0; n < 256; ++n) {
-        var c = n;
-        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-        crcTable[n] = c >>> 0;
-      }
-    }
-    var crc = 0xffffffff;
-    for (var i = 0; i < bytes.length; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
-    return (crc ^ 0xffffffff) >>> 0;
-  }
+  // The longest fragment a set's 1,002 bytes can give (deflate adds at most
+  // a few bytes to data it cannot shrink); anything longer is refused
+  // unread.
+  var kLongestPayload = 1024;
+  var kLongestFragment = kPrefix.length + Math.ceil(kLongestPayload * 4 / 3);
 
   function toBase64url(bytes) {
     var text = '';
@@ -39,7 +29,7 @@
   function fragmentOf(files) {
     var raw = parts.saveSetFiles.concatenate(files);
     var packed = fflate.deflateSync(raw, { level: 9 });
-    var crc = crc32(raw);
+    var crc = parts.crc32(raw);
     var payload = new Uint8Array(packed.length + 4);
     payload.set(packed, 0);
     payload.set([crc & 0xff, (crc >>> 8) & 0xff, (crc >>> 16) & 0xff, crc >>> 24], packed.length);
@@ -51,17 +41,20 @@
   function readFragment(hash) {
     var fragment = hash.charAt(0) === '#' ? hash.slice(1) : hash;
     if (fragment.slice(0, kPrefix.length) !== kPrefix) return null;
+    if (fragment.length > kLongestFragment) {
+      return { problem: 'it is ' + fragment.length + ' characters long, far longer than a link to a save set' };
+    }
     var payload = fromBase64url(fragment.slice(kPrefix.length));
     if (!payload || payload.length < 5) return { problem: 'it is not one this page makes, or it was cut short' };
     var raw;
     try {
-      raw = fflate.inflateSync(payload.subarray(0, payload.length - 4));
+      raw = parts.inflateExactly(payload.subarray(0, payload.length - 4), parts.saveSetFiles.setSize);
     } catch (error) {
-      return { problem: 'its data does not unpack' };
+      return { problem: 'its data does not unpack to a save set (' + error.message + ')' };
     }
     var end = payload.length - 4;
     var crc = (payload[end] | payload[end + 1] << 8 | payload[end + 2] << 16 | payload[end + 3] << 24) >>> 0;
-    if (raw.length !== parts.saveSetFiles.setSize || crc32(raw) !== crc) {
+    if (parts.crc32(raw) !== crc) {
       return { problem: 'its data does not match its checksum' };
     }
     return { files: parts.saveSetFiles.split(raw) };

@@ -66,12 +66,25 @@
   var placeBlinkLayer = parts.blinkLayer.attach(terminal, screen, theme, ansiColours);
   var keys = document.getElementById('keys');
   parts.screenFit.makeKeys(keys, terminal);
+  parts.tapToPlay.attach({
+    terminal: terminal, screen: screen,
+    keySends: function (name) { return parts.screenFit.keySends(terminal, name); },
+    running: function () { return zentilo.running; },
+  });
   var focusCue = document.getElementById('focus-cue');
+  var play = document.getElementById('play');
   function refit() {
     if (!terminal) return;
+    // The key bar below the screen takes its height from the screen's box;
+    // beside it (a phone on its side) the style sheet has made room.
+    var below = !keys.hidden && getComputedStyle(play).flexDirection !== 'row' ? keys.offsetHeight + 4 + 'px' : '0px';
+    if (document.documentElement.style.getPropertyValue('--keys-below') !== below) {
+      document.documentElement.style.setProperty('--keys-below', below);
+    }
     parts.screenFit.fit(terminal, stage, screen, function () {
-      return (keys.hidden ? 0 : keys.offsetHeight + 8) + focusCue.offsetHeight;
-    }, placeBlinkLayer);
+      screen.classList.remove('unfitted');
+      placeBlinkLayer();
+    });
   }
   window.addEventListener('resize', refit);
 
@@ -156,16 +169,43 @@
 
   // The lock and the stored set for a run: asked for at once when the page
   // loads, while the program itself is still coming, and again at the start
-  // of every later run.
+  // of every later run. What waited for the lock meanwhile (an import) runs
+  // first, in order, once the lock is this tab's.
   var freeLock = null;
+  var waitingForLock = null;
   function takeTurnToPlay() {
+    waitingForLock = [];
     return parts.gameLock.acquire(function () {
       showNotice('Zentilo is open in another tab of this browser, and one tab plays at a time. ' +
         'It starts here by itself as soon as the game there ends or that tab is closed.');
     }).then(function (free) {
       freeLock = free;
       showNotice('');
-      return readStoreIntoDirectory();
+      var tasks = waitingForLock;
+      waitingForLock = null;
+      return tasks.reduce(function (done, task) { return done.then(task); }, Promise.resolve());
+    }).then(readStoreIntoDirectory);
+  }
+
+  // Runs task() (it returns a promise) while this tab holds the game's
+  // lock, so what it writes to the store never crosses another tab's run;
+  // onHeld() is called first when it has to wait for that run to end.
+  function underLock(task, onHeld) {
+    if (freeLock) return task();
+    if (waitingForLock) {
+      onHeld();
+      return new Promise(function (done) {
+        waitingForLock.push(function () { return task().then(done); });
+      });
+    }
+    return parts.gameLock.acquire(onHeld).then(function (free) {
+      return task().then(function (result) {
+        free();
+        return result;
+      }, function (error) {
+        free();
+        throw error;
+      });
     });
   }
   var firstTurnToPlay = null;
@@ -182,6 +222,8 @@
       zentilo.exitStatus = undefined;
       zentilo.running = true;
       ended.hidden = true;
+      // Another tab may have kept its game in play meanwhile.
+      showBringBack();
       started();
     });
   }
@@ -204,7 +246,8 @@
 
   // Stores the save files the run wrote, frees the lock for the next tab and
   // says how the run ended.
-  function endRun(status, writtenSaveFiles, done) {
+  function endRun(status, writtenSaveFiles, keepGame, done) {
+    var inPlay = keepGame && run.watch ? run.watch.saveFiles() : null;
     run.watch = null;
     var saved = {};
     parts.saveNames.forEach(function (name, number) {
@@ -219,6 +262,8 @@
       showFiles('The browser storage could not keep the saved game: ' + error.message + '.');
     });
     kept.then(function () {
+      return inPlay && keepGameInPlay(inPlay);
+    }).then(function () {
       if (freeLock) freeLock();
       freeLock = null;
       zentilo.exitStatus = status;
@@ -229,6 +274,42 @@
       done();
     });
   }
+
+  // The game in play kept aside, beside the save set, when a run ends other
+  // than by the confirmed quit or its tab closes in a game not saved; the
+  // button brings it back as the saved game.
+  function keepGameInPlay(files) {
+    return store.keep(files).then(showBringBack, function (error) {
+      showFiles('The browser storage could not keep the game in play: ' + error.message + '.');
+    });
+  }
+  var bringBack = document.getElementById('bring-back');
+  function showBringBack() {
+    return store.readKept().then(function (kept) {
+      var whole = parts.saveSetFiles.isWhole(kept);
+      if (whole) bringBack.textContent = 'Bring back the game in play (generation ' + parts.saveSetFiles.generationOf(kept) + ')';
+      if (bringBack.hidden === whole) {
+        bringBack.hidden = !whole;
+        refit();
+      }
+    }, function () { /* the storage said why elsewhere */ });
+  }
+  function bringBackGame() {
+    return underLock(function () {
+      return store.swapKept();
+    }, function () {
+      showFiles('Zentilo is playing in another tab: the game in play is brought back as soon as this tab may play.');
+    }).then(function (saved) {
+      showFiles('The game in play (generation ' + parts.saveSetFiles.generationOf(saved) + ') is the saved game now; ' +
+        'choose Lataa to load it. The save set it replaced is kept aside in its place.');
+      return showBringBack();
+    }, function (error) {
+      showFiles('The game in play could not be brought back: ' + (error ? error.message : 'the storage refused it') + '.');
+    });
+  }
+  window.addEventListener('pagehide', function () {
+    if (zentilo.running && run.watch && run.watch.modified()) keepGameInPlay(run.watch.saveFiles());
+  });
 
   // A control clicked with the pointer gives the keyboard back to the
   // screen; one worked from the keyboard keeps it, for the next Tab.
@@ -242,9 +323,11 @@
   }
 
   var saveSetControls = parts.saveSetControls.attach({
-    terminal: terminal, showFiles: showFiles, refit: refit, thenBackToScreen: thenBackToScreen,
+    terminal: terminal, showFiles: showFiles, refit: refit, thenBackToScreen: thenBackToScreen, underLock: underLock,
   });
   var importFiles = saveSetControls.importFiles;
+  bringBack.addEventListener('click', thenBackToScreen(bringBackGame));
+  showBringBack();
   var offerLinkedSet = saveSetControls.offerLinkedSet;
 
   // The on-screen keys: shown where the primary pointer is coarse, and on
@@ -264,6 +347,14 @@
     showKeys();
   }));
   coarse.addEventListener('change', showKeys);
+  // On a touch screen the key bar and taps are the keyboard: the terminal's
+  // input asks for no system keyboard, which would cover the screen.
+  function chooseInputMode() {
+    if (coarse.matches) terminal.textarea.setAttribute('inputmode', 'none');
+    else terminal.textarea.removeAttribute('inputmode');
+  }
+  chooseInputMode();
+  coarse.addEventListener('change', chooseInputMode);
 
   // The screen-reader mode: the terminal's own accessible rows, and the
   // status line (row 24 from column 25) said whenever it changes.
@@ -315,6 +406,8 @@
   var ended = document.getElementById('ended');
   var zentilo = {
     terminal: terminal,
+    // Resolves once the screen is fitted to its box.
+    settled: function () { return parts.screenFit.settled(); },
     exitStatus: undefined,
     running: false,
     runsEnded: 0,
@@ -323,6 +416,7 @@
     // Palauta and Lataa set the counter and so add a jump of their own.)
     generations: function () { return run.generations; },
     storedSet: function () { return store.read(); },
+    keptSet: function () { return store.readKept(); },
     importFiles: importFiles,
   };
   window.zentilo = zentilo;
@@ -340,12 +434,13 @@
       'that lets one tab play at a time nor an offline copy.');
   }
 
-  // Offline: the service worker keeps a copy of the site.
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('service_worker.js').catch(function (error) {
-      console.warn('no offline copy: ' + error.message);
-    });
-  }
+  // Offline: the service worker keeps a copy of the site, and a newer build
+  // is offered once it has arrived whole.
+  var update = document.getElementById('update');
+  parts.siteUpdates.register(function (reload) {
+    update.hidden = false;
+    document.getElementById('update-reload').onclick = reload;
+  });
 
   showKeys();
   if (document.fonts) document.fonts.ready.then(refit);

@@ -21,12 +21,13 @@ int runOnce(zentilo::BrowserDevice& device) {
     zentilo::Console console(device);
     zentilo::Game game;
     zentilo::BrowserFileCalls files;
-    static_assert(sizeof game.state.modified == 1, "the page reads the mark as a byte");
-    zentilo_page_begin_run(&game.state.generation, &game.state.modified);
+    zentilo_page_begin_run(&game);
     int status = zentilo::runProgram(game, console, files);
     console.flush();
     device.draw();
-    zentilo_page_end_run(status, files.writtenSaveFiles());
+    // Only the confirmed quit ends a run with 0, and it saved what there was.
+    const bool keepGame = status != 0 && game.state.modified;
+    zentilo_page_end_run(status, files.writtenSaveFiles(), keepGame ? 1 : 0);
     return status;
 }
 

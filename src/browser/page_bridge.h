@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/world.h"
+
 extern "C" {
 
 // Writes UTF-8 terminal bytes to the page's terminal.
@@ -23,10 +25,10 @@ void zentilo_page_wait(int milliseconds);
 // Makes the (empty) working directory.
 void zentilo_page_make_directory(const char* directory);
 // Waits until this tab may play (one tab at a time plays, the others wait
-// for it) and the working directory holds the stored save set. The page
-// watches the run's counter and modified mark at the given addresses (a
-// byte for the mark) until the run ends.
-void zentilo_page_begin_run(const std::int16_t* generation, const void* modified);
+// for it) and the working directory holds the stored save set. Until the
+// run ends the page watches the game through the calls of game_in_play.h,
+// the game its handle.
+void zentilo_page_begin_run(const zentilo::Game* game);
 // The page's number (0-2) of the save file the path names, or -1 for any
 // other file.
 int zentilo_page_save_file(const char* path);
@@ -35,8 +37,10 @@ int zentilo_page_save_file(const char* path);
 // browser last had its turn.
 void zentilo_page_before_read();
 // Waits until the save files the run wrote (bit n: the page's file n) are
-// kept in the browser's storage, then lets another tab play and says the
-// run has ended with the status.
-void zentilo_page_end_run(int status, unsigned writtenSaveFiles);
+// kept in the browser's storage, and the game in play with them when
+// keepGame is set (a run that ended other than by the confirmed quit, in a
+// modified game), then lets another tab play and says the run has ended
+// with the status.
+void zentilo_page_end_run(int status, unsigned writtenSaveFiles, int keepGame);
 
 }

@@ -62,12 +62,20 @@ mergeInto(LibraryManager.library, {
     Module['zentiloPage'].workingDirectory = path;
   },
 
-  zentilo_page_begin_run__deps: ['$Asyncify'],
-  zentilo_page_begin_run: function(generation, modified) {
+  zentilo_page_begin_run__deps: ['$Asyncify', 'malloc', 'free'],
+  zentilo_page_begin_run: function(game) {
     return Asyncify.handleSleep(function(wakeUp) {
       Module['zentiloPage'].beginRun({
-        generation: function() { return HEAP16[generation >> 1]; },
-        modified: function() { return HEAPU8[modified] !== 0; },
+        generation: function() { return _zentilo_game_generation(game); },
+        modified: function() { return _zentilo_game_modified(game) !== 0; },
+        // The save files as a confirmed quit would write them, { name: bytes }.
+        saveFiles: function() {
+          var buffer = _malloc(1002);
+          _zentilo_game_save_files(game, buffer);
+          var bytes = HEAPU8.slice(buffer, buffer + 1002);
+          _free(buffer);
+          return { 'zensave.cnf': bytes.slice(0, 10), 'zensave.fld': bytes.slice(10, 1000), 'zensave.gnr': bytes.slice(1000) };
+        },
       }, function() { wakeUp(); });
     });
   },
@@ -85,9 +93,9 @@ mergeInto(LibraryManager.library, {
   },
 
   zentilo_page_end_run__deps: ['$Asyncify'],
-  zentilo_page_end_run: function(status, writtenSaveFiles) {
+  zentilo_page_end_run: function(status, writtenSaveFiles, keepGame) {
     return Asyncify.handleSleep(function(wakeUp) {
-      Module['zentiloPage'].endRun(status, writtenSaveFiles, function() { wakeUp(); });
+      Module['zentiloPage'].endRun(status, writtenSaveFiles, keepGame !== 0, function() { wakeUp(); });
     });
   },
 });

@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { launchBrowser, serveSite, siteDirectory } from './harness.mjs';
+import { launchBrowser, serveSite, siteDirectory, sourceDirectory } from './harness.mjs';
 import { highlightedItem, readScreen, waitingAtMenu } from './zentilo_page.mjs';
 
 const siteDir = siteDirectory();
@@ -117,7 +117,7 @@ after(async () => {
 // a page; its keys are what that xterm.js sends for the pressed keys.
 async function startNative(context) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-native-'));
-  fs.copyFileSync(path.resolve(import.meta.dirname, '../../zentilo.txt'), path.join(dir, 'zentilo.txt'));
+  fs.copyFileSync(path.join(sourceDirectory(), 'zentilo.txt'), path.join(dir, 'zentilo.txt'));
   const page = await context.newPage();
   await page.goto(site.url + 'xterm.css');  // in the site's origin, for its scripts
   await page.setContent(`<!doctype html><link rel="stylesheet" href="${site.url}xterm.css"><div id="t"></div>

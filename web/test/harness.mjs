@@ -4,6 +4,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { before, after, beforeEach, afterEach } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
@@ -24,11 +25,17 @@ const kTypes = {
   '.png': 'image/png',
 };
 
-// The folder the browser build made: the first argument, $ZENTILO_WEB_DIR, or
-// build-web/web beside web/.
+// The source tree: $ZENTILO_SOURCE_DIR (the tests run from a copy in the
+// build tree), or the folder above web/.
+export function sourceDirectory() {
+  return path.resolve(process.env.ZENTILO_SOURCE_DIR || fileURLToPath(new URL('../..', import.meta.url)));
+}
+
+// The folder the browser build made: $ZENTILO_WEB_DIR, or build-web/web in
+// the source tree.
 export function siteDirectory() {
   const given = process.env.ZENTILO_WEB_DIR;
-  const dir = given ? path.resolve(given) : path.resolve(import.meta.dirname, '../../build-web/web');
+  const dir = given ? path.resolve(given) : path.join(sourceDirectory(), 'build-web/web');
   if (!fs.existsSync(path.join(dir, 'index.html'))) {
     throw new Error(`no built site in ${dir}: build it, or set ZENTILO_WEB_DIR`);
   }
@@ -36,14 +43,22 @@ export function siteDirectory() {
 }
 
 // A static file server for the folder; resolves to { url, close, requests,
-// setDown }. While down it drops every connection unanswered, as a network
-// that has gone away.
+// setDown, setHanging }. While down it drops every connection unanswered, as
+// a network that has gone away; while hanging it takes every request and
+// never answers, as a captive portal or a stalled server.
 export function serveSite(dir) {
   const requests = [];
   let down = false;
+  let hanging = false;
+  const held = new Set();
   const server = http.createServer((request, response) => {
     if (down) {
       request.socket.destroy();
+      return;
+    }
+    if (hanging) {
+      held.add(request.socket);
+      requests.push('(held) ' + request.url);
       return;
     }
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -71,7 +86,15 @@ export function serveSite(dir) {
         url: `http://127.0.0.1:${port}${kSitePath}`,
         requests,
         setDown: (value) => { down = value; },
-        close: () => new Promise((done) => server.close(done)),
+        setHanging: (value) => {
+          hanging = value;
+          if (!value) held.forEach((socket) => socket.destroy());
+          if (!value) held.clear();
+        },
+        close: () => new Promise((done) => {
+          held.forEach((socket) => socket.destroy());
+          server.close(done);
+        }),
       });
     });
   });

@@ -17,14 +17,19 @@ const kDesktop = (width, height) => ({
   userAgent: '',
 });
 
+// The fit begins on the resize event, a frame or two after a change.
+function settledFit(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
+    .then(() => window.zentilo.settled()));
+}
+
 async function openOn(device) {
   const page = await env.context.newPage();
   if (device.userAgent) await page.emulate(device);
   else await page.setViewport(device.viewport);
   await page.goto(env.site.url);
   await waitForMenuAt(page, 1);
-  // The fit follows the terminal's measuring by two frames.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(resolve)))));
+  await settledFit(page);
   return page;
 }
 
@@ -86,7 +91,7 @@ describe('the screen fits', () => {
     ];
     for (const viewport of turns) {
       await page.setViewport(viewport);
-      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(resolve)))));
+      await settledFit(page);
       const layout = await layoutOf(page);
       assert.ok(inside(layout.screen, layout.view), `${viewport.width} x ${viewport.height}: screen ${JSON.stringify(layout.screen)}`);
       for (const key of layout.keys) assert.ok(!overlaps(key, layout.screen) && inside(key, layout.view), `${key.name} ${JSON.stringify(key)}`);
@@ -101,7 +106,7 @@ describe('the screen fits', () => {
     assert.equal(before.keysShown, false);
     await page.click('#keys-toggle');
     await page.waitForFunction(() => !document.getElementById('keys').hidden);
-    await new Promise((resolve) => setTimeout(resolve, 200));
+    await settledFit(page);
     const shown = await layoutOf(page);
     assert.ok(inside(shown.screen, shown.view));
     for (const key of shown.keys) {

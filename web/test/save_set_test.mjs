@@ -8,8 +8,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { unzipSync, zipSync } from 'fflate';
 
+import { crc32 } from '../tools/crc32.mjs';
 import { eachTestInItsOwnContext } from './harness.mjs';
 import { hex, loadAndWait, sleep, startAtMenu, storedFiles, waitForMenuAt } from './zentilo_page.mjs';
 
@@ -105,7 +107,7 @@ describe('export and import', () => {
       says: /both a settings file/ },
     { name: 'a zip whose counter has three bytes',
       files: { 'set.zip': zipSync({ ...good, 'zensave.gnr': Uint8Array.from([1, 2, 3]) }) },
-      says: /set\.zip: zensave\.gnr has 3 bytes/ },
+      says: /set\.zip: zensave\.gnr unpacks to 3 bytes/ },
     { name: 'a zip cut short', files: { 'set.zip': zipSync(good).slice(0, 300) }, says: /set\.zip is a damaged zip file/ },
   ];
   for (const c of bad) {
@@ -192,6 +194,180 @@ describe('a shared link', () => {
       await page.goto(base + '#save=' + c.change(data));
       await waitForMenuAt(page, 1);
       assert.match(await page.$eval('#files', (e) => e.textContent), /The save set in this link is damaged .*; nothing was changed\./);
+      assert.equal(await page.$eval('#offer', (e) => e.hidden), true);
+      assert.deepEqual(await storedFiles(page), hexSet(kept));
+    });
+  }
+});
+
+// Zips and links made to hurt: far more data than a save set once unpacked,
+// sizes that lie, damaged bytes. Made here, not kept in the tree.
+const kGiB = 1024 * 1024 * 1024;
+const deflatedZeros = new Map();
+// Raw deflate of `size` zero bytes, made a piece at a time.
+async function zerosDeflated(size) {
+  if (deflatedZeros.has(size)) return deflatedZeros.get(size);
+  const deflater = zlib.createDeflateRaw({ level: 9 });
+  const parts = [];
+  deflater.on('data', (chunk) => parts.push(chunk));
+  const done = new Promise((resolve) => deflater.on('end', resolve));
+  const piece = Buffer.alloc(16 * 1024 * 1024);
+  for (let left = size; left > 0; left -= piece.length) {
+    const more = deflater.write(left >= piece.length ? piece : piece.subarray(0, left));
+    if (!more) await new Promise((resolve) => deflater.once('drain', resolve));
+  }
+  deflater.end();
+  await done;
+  deflatedZeros.set(size, Buffer.concat(parts));
+  return deflatedZeros.get(size);
+}
+
+// A zip of the entries [{ name, packed, method, size, crc }] exactly as
+// given, true or not.
+function makeZip(entries) {
+  const locals = [];
+  const directory = [];
+  let at = 0;
+  for (const e of entries) {
+    const name = Buffer.from(e.name);
+    // The two headers hold the same fields, the central one two bytes on.
+    const header = (signature, length, shift) => {
+      const bytes = Buffer.alloc(length);
+      bytes.writeUInt32LE(signature, 0);
+      bytes.writeUInt16LE(20, 4 + shift);
+      bytes.writeUInt16LE(e.method, 8 + shift);
+      bytes.writeUInt32LE(e.crc, 14 + shift);
+      bytes.writeUInt32LE(e.packed.length, 18 + shift);
+      bytes.writeUInt32LE(e.size, 22 + shift);
+      bytes.writeUInt16LE(name.length, 26 + shift);
+      return bytes;
+    };
+    const local = header(0x04034b50, 30, 0);
+    const central = header(0x02014b50, 46, 2);
+    central.writeUInt32LE(at, 42);
+    locals.push(local, name, e.packed);
+    directory.push(central, name);
+    at += 30 + name.length + e.packed.length;
+  }
+  const centralBytes = Buffer.concat(directory);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(entries.length, 8);
+  end.writeUInt16LE(entries.length, 10);
+  end.writeUInt32LE(centralBytes.length, 12);
+  end.writeUInt32LE(at, 16);
+  return Buffer.concat([...locals, centralBytes, end]);
+}
+const storedEntry = (name, bytes) => ({ name, packed: Buffer.from(bytes), method: 0, size: bytes.length, crc: crc32(bytes) });
+// A set whose field is the given entry.
+const setWithField = (field) => makeZip([
+  storedEntry('zensave.cnf', makeSet(2)['zensave.cnf']), field, storedEntry('zensave.gnr', makeSet(2)['zensave.gnr'])]);
+
+// In the page: from `startEvent` (or now) to the first words in #files; the
+// longest the page's own check of an import or a link held the main thread;
+// and the longest task the main thread ran meanwhile, whatever ran it (tasks
+// under 50 ms are not reported: 0).
+function watchRefusal(page, startEvent) {
+  return page.evaluate((eventName) => {
+    const watch = { start: performance.now(), said: null, longest: 0, checking: 0 };
+    window.refusalWatch = watch;
+    const timed = (owner, name) => {
+      const original = owner[name];
+      owner[name] = function (...args) {
+        const begun = performance.now();
+        try {
+          return original.apply(this, args);
+        } finally {
+          watch.checking = Math.max(watch.checking, performance.now() - begun);
+        }
+      };
+    };
+    timed(window.ZentiloPage.saveSetFiles, 'checkSet');
+    timed(window.ZentiloPage.shareLink, 'readFragment');
+    if (eventName) document.addEventListener(eventName, () => { watch.start = performance.now(); }, { capture: true, once: true });
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) watch.longest = Math.max(watch.longest, entry.duration);
+    }).observe({ type: 'longtask' });
+    const files = document.getElementById('files');
+    files.textContent = '';
+    new MutationObserver(() => {
+      if (watch.said === null && files.textContent) watch.said = performance.now();
+    }).observe(files, { childList: true, characterData: true, subtree: true });
+  }, startEvent);
+}
+async function refusalSeen(page) {
+  await page.waitForFunction(() => window.refusalWatch.said !== null, { timeout: 10000 });
+  await sleep(200);
+  return page.evaluate(() => ({
+    ms: window.refusalWatch.said - window.refusalWatch.start,
+    longest: window.refusalWatch.longest,
+    checking: window.refusalWatch.checking,
+    said: document.getElementById('files').textContent,
+  }));
+}
+
+describe('bombs and damaged data', () => {
+  const zips = [
+    { name: 'a zip whose field unpacks to 1 GiB', says: /zensave\.fld unpacks to 1073741824 bytes/,
+      make: async () => setWithField({ name: 'zensave.fld', packed: await zerosDeflated(kGiB), method: 8, size: kGiB, crc: 0 }) },
+    { name: 'a zip that says 990 bytes of a field that unpacks to 1 GiB', says: /zensave\.fld is packed in 1043\d+ bytes/,
+      make: async () => setWithField({ name: 'zensave.fld', packed: await zerosDeflated(kGiB), method: 8, size: 990, crc: 0 }) },
+    { name: 'a zip that says 990 bytes of a field whose 2,000 packed bytes unpack to 2 MB',
+      says: /zensave\.fld is damaged: it unpacks to more than its 990 bytes/,
+      make: async () => setWithField({
+        name: 'zensave.fld', packed: (await zerosDeflated(kGiB)).subarray(0, 2000), method: 8, size: 990, crc: 0 }) },
+    { name: 'a stored zip with a byte of the field changed', says: /zensave\.fld is damaged: its CRC-32 does not match/,
+      make: async () => {
+        const field = makeSet(2)['zensave.fld'];
+        const entry = storedEntry('zensave.fld', field);
+        entry.packed[500] ^= 0x04;
+        return setWithField(entry);
+      } },
+    { name: 'a deflated zip whose field CRC is wrong', says: /its CRC-32 does not match/,
+      make: async () => {
+        const field = makeSet(2)['zensave.fld'];
+        return setWithField({ name: 'zensave.fld', packed: zlib.deflateRawSync(field), method: 8, size: 990, crc: (crc32(field) ^ 1) >>> 0 });
+      } },
+  ];
+  for (const c of zips) {
+    test(`${c.name}: refused at once, the page never held up, nothing changed`, async (t) => {
+      const zip = await c.make();
+      const kept = makeSet(9);
+      const { page } = await startAtMenu(env.context, env.site.url);
+      await storeSet(page, kept);
+      await watchRefusal(page, 'change');
+      await importThrough(page, { 'set.zip': zip });
+      const seen = await refusalSeen(page);
+      t.diagnostic(`${zip.length} bytes refused in ${seen.ms.toFixed(1)} ms, checked in ${seen.checking.toFixed(1)} ms, longest task ${seen.longest} ms`);
+      assert.match(seen.said, c.says);
+      assert.match(seen.said, /^Not imported: .* Nothing was changed\.$/);
+      assert.ok(seen.ms < 200, `refused after ${seen.ms} ms`);
+      assert.ok(seen.checking <= 50, `the check held the page ${seen.checking} ms`);
+      assert.deepEqual(await storedFiles(page), hexSet(kept));
+    });
+  }
+
+  const links = [
+    { name: 'a 1 MB link', make: async () => 'A'.repeat(1024 * 1024) },
+    { name: 'a link that unpacks to 700 MiB',
+      make: async () => Buffer.concat([await zerosDeflated(700 * 1024 * 1024), Buffer.alloc(4)]).toString('base64url') },
+    { name: 'a link of a save set\'s length that unpacks past its 1,002 bytes',
+      make: async () => Buffer.concat([(await zerosDeflated(64 * 1024 * 1024)).subarray(0, 1000), Buffer.alloc(4)]).toString('base64url') },
+  ];
+  for (const c of links) {
+    test(`${c.name}: refused at once, the page never held up, nothing changed`, async (t) => {
+      const data = await c.make();
+      const kept = makeSet(9);
+      const { page } = await startAtMenu(env.context, env.site.url);
+      await storeSet(page, kept);
+      await page.evaluate((text) => { window.craftedFragment = 'save=' + text; }, data);
+      await watchRefusal(page, null);
+      await page.evaluate(() => { window.refusalWatch.start = performance.now(); location.hash = window.craftedFragment; });
+      const seen = await refusalSeen(page);
+      t.diagnostic(`a fragment of ${data.length} characters refused in ${seen.ms.toFixed(1)} ms, checked in ${seen.checking.toFixed(1)} ms, longest task ${seen.longest} ms`);
+      assert.match(seen.said, /The save set in this link is damaged .*; nothing was changed\./);
+      assert.ok(seen.ms < 200, `refused after ${seen.ms} ms`);
+      assert.ok(seen.checking <= 50, `the check held the page ${seen.checking} ms`);
       assert.equal(await page.$eval('#offer', (e) => e.hidden), true);
       assert.deepEqual(await storedFiles(page), hexSet(kept));
     });

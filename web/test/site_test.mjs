@@ -3,13 +3,18 @@
 // unsaved game is closed, and what keyboard and screen-reader users get.
 import { describe, test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
-import { siteDirectory, eachTestInItsOwnContext } from './harness.mjs';
+import { siteDirectory, serveSite, eachTestInItsOwnContext } from './harness.mjs';
 import {
   generate, goToItem, pixelAtCell, quitAndWait, readScreen, sleep, startAtMenu, waitForMenuAt, waitForScreen, waitingAtMenu,
 } from './zentilo_page.mjs';
 
+const require = createRequire(import.meta.url);
 const env = eachTestInItsOwnContext();
 // The server comes back for the next test (the shared set-up closes the
 // test's context).
@@ -28,6 +33,84 @@ describe('offline', () => {
     assert.equal(env.site.requests.length, served, 'nothing came from the server');
     assert.equal(await page.evaluate(() => window.zentilo.running), true);
   });
+
+  test('a server that takes the requests and never answers delays no reload', async (t) => {
+    const { page } = await startAtMenu(env.context, env.site.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    env.site.setHanging(true);
+    const started = Date.now();
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 5000 });
+    await waitForMenuAt(page, 1);
+    const elapsed = Date.now() - started;
+    env.site.setHanging(false);
+    t.diagnostic(`the menu ${elapsed} ms after the reload`);
+    assert.ok(elapsed < 1000, `the menu came ${elapsed} ms after the reload`);
+    await generate(page, 1);
+  });
+});
+
+// A copy of the built site that a test may change: a file's new contents,
+// and the worker restamped as the build would for it (or left as it was).
+function copySite() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-site-'));
+  fs.cpSync(siteDirectory(), dir, { recursive: true });
+  return dir;
+}
+function changeFile(dir, name, text, { restamp }) {
+  fs.appendFileSync(path.join(dir, name), text);
+  if (!restamp) return;
+  const worker = path.join(dir, 'service_worker.js');
+  const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, name))).digest('hex');
+  const stamped = fs.readFileSync(worker, 'utf8')
+    .replace(/const kBuild = '[0-9a-f]+'/, `const kBuild = '${digest.slice(0, 16)}'`)
+    .replace(new RegExp(`\\['${name.replace('.', '\\.')}', '[0-9a-f]+'\\]`), `['${name}', '${digest}']`);
+  fs.writeFileSync(worker, stamped);
+}
+// Plays on a copy of the site with its offline copy in place; then
+// check(page, dir).
+async function onCopiedSite(check) {
+  const dir = copySite();
+  const site = await serveSite(dir);
+  try {
+    const { page } = await startAtMenu(env.context, site.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    await check(page, dir);
+  } finally {
+    await site.close();
+  }
+}
+const cssNow = (page) => page.evaluate(() => fetch('zentilo_page.css').then((r) => r.text()));
+
+describe('a new build', () => {
+  test('is offered once it has arrived whole, and the reload takes it', () => onCopiedSite(async (page, dir) => {
+    changeFile(dir, 'zentilo_page.css', '\n/* build two */\n', { restamp: true });
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 10000 });
+    assert.match(await page.$eval('#update', (e) => e.textContent), /A new version is ready: reload/);
+    assert.doesNotMatch(await cssNow(page), /build two/, 'the old build serves until the reload');
+    await Promise.all([page.waitForNavigation(), page.click('#update-reload')]);
+    await waitForMenuAt(page, 1);
+    assert.match(await cssNow(page), /build two/);
+    assert.equal(await page.$eval('#update', (e) => e.hidden), true);
+  }));
+
+  test('whose files do not match its worker is never taken: the old build stays whole', () => onCopiedSite(async (page, dir) => {
+    // A new worker, but the page's script still of the old build: the site
+    // caught halfway through its upload.
+    changeFile(dir, 'zentilo_page.css', '\n/* build two */\n', { restamp: true });
+    fs.appendFileSync(path.join(dir, 'zentilo_page.css'), '/* and three */');
+    const failed = await page.evaluate(() => navigator.serviceWorker.getRegistration()
+      .then((r) => r.update()).then(() => false, () => true));
+    await sleep(500);
+    assert.equal(failed || await page.evaluate(() => navigator.serviceWorker.getRegistration()
+      .then((r) => !r.waiting && !r.installing)), true);
+    assert.equal(await page.$eval('#update', (e) => e.hidden), true);
+    await page.reload();
+    await waitForMenuAt(page, 1);
+    assert.doesNotMatch(await cssNow(page), /build two|and three/);
+    const caches = await page.evaluate(() => caches.keys());
+    assert.equal(caches.length, 1, `one build's cache: ${caches}`);
+  }));
 });
 
 describe('opened as a file', () => {
@@ -181,6 +264,21 @@ describe('closing the tab', () => {
       for (const end = Date.now() + 3000; !page.isClosed() && Date.now() < end; await sleep(50));
       assert.equal(page.isClosed(), true);
       assert.equal(asked, c.asks);
+    });
+  }
+});
+
+describe('accessibility', () => {
+  for (const [name, viewport] of [['desktop', { width: 1280, height: 900 }], ['phone', { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }]]) {
+    test(`axe finds nothing to fault on the ${name}`, async () => {
+      const page = await env.context.newPage();
+      await page.setViewport(viewport);
+      await page.goto(env.site.url);
+      await waitForMenuAt(page, 1);
+      await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+      const violations = await page.evaluate(() => window.axe.run().then((found) => found.violations.map((v) => ({
+        id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')).slice(0, 5) }))));
+      assert.deepEqual(violations, []);
     });
   }
 });

@@ -115,11 +115,33 @@ const steps = {
     const counter = String(generation).padStart(4, '0');
     await waitForScreen(page, (s) => waitingAtMenu(s) && s.text(12, 24, 4) === counter, `Lataa showing ${counter}`);
   },
+  // An import of a set at `generation`: stored at once in a tab that may
+  // play, held in a tab that waits (it is not awaited there).
   async import(tabs, name, generation) {
     const { page } = tabs[name];
-    const imported = await page.evaluate((set) => window.zentilo.importFiles(
-      Object.entries(set).map(([file, bytes]) => ({ name: file, bytes: Uint8Array.from(bytes) })), 'the test'), importedSet(generation));
-    assert.equal(imported, true);
+    await page.$eval('#files', (e) => { e.textContent = ''; });
+    await page.evaluate((set) => {
+      window.importDone = window.zentilo.importFiles(
+        Object.entries(set).map(([file, bytes]) => ({ name: file, bytes: Uint8Array.from(bytes) })), 'the test');
+    }, importedSet(generation));
+    await page.waitForFunction(() => document.getElementById('files').textContent !== '', { timeout: 5000 });
+    const said = await page.$eval('#files', (e) => e.textContent);
+    if (await stateOf(page) === 'waits') {
+      assert.match(said, /playing in another tab: the save set from the test is stored as soon as this tab may play/);
+    } else {
+      assert.match(said, /^Imported/);
+    }
+  },
+  // The held import meets the other tab's save (at `generation`, still
+  // stored): offered again, and kept.
+  async keepOffered(tabs, name, generation) {
+    const { page } = tabs[name];
+    await page.waitForFunction(() => !document.getElementById('offer').hidden, { timeout: 5000 });
+    assert.match(await page.$eval('#offer-text', (e) => e.textContent), /other tab saved its game before the save set from the test/);
+    assert.match(await page.$eval('#files', (e) => e.textContent), /Not imported yet/);
+    assert.equal((await storedFiles(page))['zensave.gnr'], String(generation).padStart(2, '0') + '00');
+    await page.click('#offer-keep');
+    await page.waitForFunction(() => /^Imported/.test(document.getElementById('files').textContent), { timeout: 5000 });
   },
 };
 
@@ -188,15 +210,26 @@ const cases = [
     ],
   },
   {
-    name: "an import in a waiting tab is what the playing tab's Lataa loads",
+    name: 'an import in a waiting tab is held until that tab may play, then stored',
     script: [
       ['A', 'open'], { A: 'plays' },
       ['A', 'save', 1], { A: 'ended' },
       ['A', 'key'], { A: 'plays' },
       ['B', 'open'], { A: 'plays', B: 'waits' },
       ['B', 'import', 7], { A: 'plays', B: 'waits' },
-      ['A', 'lataa', 7], { A: 'plays', B: 'waits' },
+      ['A', 'lataa', 1], { A: 'plays', B: 'waits' },
       ['A', 'quit'], { A: 'ended', B: 'plays' },
+      ['B', 'lataa', 7], { A: 'ended', B: 'plays' },
+    ],
+  },
+  {
+    name: "an import in a waiting tab is never written over the other tab's later save: it is offered again",
+    script: [
+      ['A', 'open'], { A: 'plays' },
+      ['B', 'open'], { A: 'plays', B: 'waits' },
+      ['B', 'import', 7], { A: 'plays', B: 'waits' },
+      ['A', 'save', 2], { A: 'ended', B: 'plays' },
+      ['B', 'keepOffered', 2], { A: 'ended', B: 'plays' },
       ['B', 'lataa', 7], { A: 'ended', B: 'plays' },
     ],
   },

@@ -171,12 +171,11 @@ export function nextGeneration(levels, settingsBytes) {
   return next;
 }
 
-// Opens the site in the context and waits for the first menu pass.
-// The colour at the middle of a screen cell in a screenshot of the page (the
-// PNG's bytes), as '#RRGGBB', decoded by the browser itself.
-export async function pixelAtCell(page, png, column, row) {
-  return page.evaluate(async (data, column, row) => {
-    const rect = window.zentilo.terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+// The pixels of a screenshot of the page (the PNG's bytes) in a rectangle
+// of device pixels, decoded by the browser itself: { width, height, rgba }
+// with width x height pixels of four bytes from the rectangle's top left.
+export async function screenshotPixels(page, png, rect) {
+  return page.evaluate(async (data, { x, y, width, height }) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + data;
     await image.decode();
@@ -185,16 +184,30 @@ export async function pixelAtCell(page, png, column, row) {
     canvas.height = image.height;
     const context2d = canvas.getContext('2d');
     context2d.drawImage(image, 0, 0);
-    const x = (rect.left + (column - 0.5) * rect.width / 80) * image.width / window.innerWidth;
-    const y = (rect.top + (row - 0.5) * rect.height / 25) * image.height / window.innerHeight;
-    const [r, g, b] = context2d.getImageData(Math.round(x), Math.round(y), 1, 1).data;
-    return '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
-  }, Buffer.from(png).toString('base64'), column, row);
+    return { width, height, rgba: Array.from(context2d.getImageData(x, y, width, height).data) };
+  }, Buffer.from(png).toString('base64'), rect);
 }
 
+// The colour at the middle of a screen cell in a screenshot of the page (the
+// PNG's bytes), as '#RRGGBB'.
+export async function pixelAtCell(page, png, column, row) {
+  const at = await page.evaluate((column, row) => {
+    const rect = window.zentilo.terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return {
+      x: Math.round((rect.left + (column - 0.5) * rect.width / 80) * ratio),
+      y: Math.round((rect.top + (row - 0.5) * rect.height / 25) * ratio),
+    };
+  }, column, row);
+  const { rgba } = await screenshotPixels(page, png, { ...at, width: 1, height: 1 });
+  return '#' + rgba.slice(0, 3).map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+}
+
+// Opens the site in the context and waits for the first menu pass.
 export async function startAtMenu(context, url) {
   const opened = await openSite(context, url);
   await waitForMenuAt(opened.page, 1);
+  await opened.page.evaluate(() => window.zentilo.settled());
   return opened;
 }
 
