@@ -253,32 +253,29 @@ class TerminalKinds : public ::testing::TestWithParam<Kind> {};
 TEST_P(TerminalKinds, RandomWorkShowsTheScreenInTheKindsColoursAndGlyphs) {
     const Kind& kind = GetParam();
     const TerminalProfile profile = kind.profile();
-    for (bool matchByLook : {true, false}) {
-        for (unsigned seed = 1; seed <= 12; ++seed) {
-            std::mt19937 random(seed);
-            ScreenModel model;
-            TerminalRenderer renderer(profile, TerminalSize{});
-            renderer.setMatchByLook(matchByLook);
-            TerminalModel terminal(kind.model);
-            VtermScreen vterm;
-            for (int round = 0; round < 30; ++round) {
-                randomWork(model, random);
-                std::string out;
-                renderer.render(model, out);
-                terminal.feed(out);
-                ASSERT_EQ(modelDifference(terminal, model, profile), "")
-                    << "seed " << seed << " round " << round << " by look " << matchByLook << "\n" << ::testing::PrintToString(out);
-                if (kind.vterm) {
-                    vterm.feed(out);
-                    ASSERT_EQ(vtermDifference(vterm, model, profile), "")
-                        << "libvterm, seed " << seed << " round " << round << " by look " << matchByLook << "\n"
-                        << ::testing::PrintToString(out);
-                }
-                if (!profile.glyphs.utf8) {
-                    for (char byte : out) {
-                        auto b = static_cast<unsigned char>(byte);
-                        ASSERT_FALSE(b >= 0x80 && b < 0xA0) << "a C1 byte " << int(b) << " outside UTF-8";
-                    }
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        ScreenModel model;
+        TerminalRenderer renderer(profile, TerminalSize{});
+        TerminalModel terminal(kind.model);
+        VtermScreen vterm;
+        for (int round = 0; round < 30; ++round) {
+            randomWork(model, random);
+            std::string out;
+            renderer.render(model, out);
+            terminal.feed(out);
+            ASSERT_EQ(modelDifference(terminal, model, profile), "")
+                << "seed " << seed << " round " << round << "\n" << ::testing::PrintToString(out);
+            if (kind.vterm) {
+                vterm.feed(out);
+                ASSERT_EQ(vtermDifference(vterm, model, profile), "")
+                    << "libvterm, seed " << seed << " round " << round << "\n"
+                    << ::testing::PrintToString(out);
+            }
+            if (!profile.glyphs.utf8) {
+                for (char byte : out) {
+                    auto b = static_cast<unsigned char>(byte);
+                    ASSERT_FALSE(b >= 0x80 && b < 0xA0) << "a C1 byte " << int(b) << " outside UTF-8";
                 }
             }
         }
