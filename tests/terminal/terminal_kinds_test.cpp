@@ -629,6 +629,33 @@ TEST(GlyphSets, NoGlyphIsAControlInAnySet) {
     }
 }
 
+// The bytes of the shortest move along a row with each set of moves, as
+// priced and as written.
+TEST(CursorMoves, TheShortestWayAlongARowWithEachSetOfMoves) {
+    struct Case {
+        int from, to;
+        MoveSet moves;
+        const char* bytes;
+    };
+    const MoveSet all{true, true}, relativeOnly{false, true}, none{false, false};
+    const Case cases[] = {
+        {40, 2, all, "\x1b[2G"},              // CHA, as long as a return and CUF
+        {40, 2, relativeOnly, "\r\x1b[C"},     // no CHA: a return and CUF beat CUB
+        {40, 12, relativeOnly, "\x1b[28D"},   // CUB beats a return and CUF 11
+        {4, 2, relativeOnly, "\b\b"},
+        {40, 1, none, "\r"},
+        {5, 2, none, "\b\b\b"},             // no CUF for a return to go on with
+        {2, 9, relativeOnly, "\x1b[7C"},
+    };
+    for (const Case& c : cases) {
+        const MovePart part = horizontalPart(c.from, c.to, c.moves);
+        std::string out;
+        appendPart(out, part);
+        EXPECT_EQ(out, c.bytes) << c.from << " to " << c.to;
+        EXPECT_EQ(part.length, static_cast<int>(out.size())) << c.from << " to " << c.to;
+    }
+}
+
 TEST(CursorMoves, WithoutColumnAndRowMovesNoneIsUsed) {
     const MoveSet none{false, true};
     for (int from = 1; from <= 80; from += 7) {

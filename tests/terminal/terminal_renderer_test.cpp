@@ -343,6 +343,12 @@ const SmallChange kSmallChanges[] = {
     {"a run gone blank inside a row is erased by count",
      [](ScreenModel& m) { penGreyOnBlack(m); m.moveCursor(30, 9); for (int k = 0; k < 20; ++k) m.writeChar('x'); m.writeChar('!'); m.moveCursor(30, 9); },
      [](ScreenModel& m) { for (int k = 0; k < 20; ++k) m.writeChar(' '); m.moveCursor(30, 9); }, "\x1b[20X"},
+    {"a run gone blank in another text colour is erased in the text colour in force",
+     [](ScreenModel& m) { penWhiteOnBlack(m); m.moveCursor(30, 9); for (int k = 0; k < 20; ++k) m.writeChar('x'); m.moveCursor(30, 9); },
+     [](ScreenModel& m) { m.setTextColour(7); for (int k = 0; k < 20; ++k) m.writeChar(' '); m.moveCursor(30, 9); }, "\x1b[K"},
+    {"a blank in another text colour is written in the text colour in force",
+     [](ScreenModel& m) { penWhiteOnBlack(m); m.moveCursor(30, 9); m.writeChar('x'); m.writeChar('y'); m.moveCursor(30, 9); },
+     [](ScreenModel& m) { m.setTextColour(7); m.writeChar(' '); m.moveCursor(31, 9); }, " "},
 };
 
 void PrintTo(const SmallChange& change, std::ostream* out) { *out << change.what; }
