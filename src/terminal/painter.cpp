@@ -230,7 +230,7 @@ Painter::SweepOrder Painter::sweepColours(const Cell* screen, int firstRow, int*
         bool rowMixed = false;
         for (int column = rowSet.next(1); column <= kScreenColumns; column = rowSet.next(column + 1)) {
             const Cell& cell = wanted[column - 1];
-            if (looksBlank(cell) || cell.ch == kNoBreakSpace) continue;
+            if (showsNoTextColour(cell)) continue;
             const Cell pen = penFor(cell, true, cell);
             if (!rowPen) {
                 rowPen = pen;
