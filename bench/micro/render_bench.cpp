@@ -1,6 +1,6 @@
 // The renderer alone, per generation of the two field sequences (busy and
-// every cell changing), as the program sets it up and in both ways of
-// comparing cells: time per generation and bytes per generation. The screens
+// every cell changing), as the program sets it up: time per generation and
+// bytes per generation. The screens
 // are painted by the program's own step beforehand, so only rendering is
 // timed.
 #include <benchmark/benchmark.h>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "terminal/terminal_renderer.h"
 #include "terminal/terminal_renderer.h"
 #include "sim/world.h"
 #include "field_sequences.h"
@@ -34,12 +33,9 @@ std::vector<ScreenModel> recordSequence(FieldSequence sequence) {
     return screens;
 }
 
-enum class Comparing { asTheProgramDoes, exactly, byLook };
-
-void BM_RenderGeneration(benchmark::State& state, FieldSequence sequence, Comparing comparing) {
+void BM_RenderGeneration(benchmark::State& state, FieldSequence sequence) {
     std::vector<ScreenModel> screens = recordSequence(sequence);
     TerminalRenderer start;
-    if (comparing != Comparing::asTheProgramDoes) start.setMatchByLook(comparing == Comparing::byLook);
     std::string out;
     start.render(screens[0], out);
     std::size_t bytes = 0;
@@ -57,11 +53,7 @@ void BM_RenderGeneration(benchmark::State& state, FieldSequence sequence, Compar
     state.counters["time/gen"] =
         benchmark::Counter(generations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(BM_RenderGeneration, busy, FieldSequence::busy, Comparing::asTheProgramDoes);
-BENCHMARK_CAPTURE(BM_RenderGeneration, busy_exact, FieldSequence::busy, Comparing::exactly);
-BENCHMARK_CAPTURE(BM_RenderGeneration, busy_by_look, FieldSequence::busy, Comparing::byLook);
-BENCHMARK_CAPTURE(BM_RenderGeneration, every_cell, FieldSequence::everyCell, Comparing::asTheProgramDoes);
-BENCHMARK_CAPTURE(BM_RenderGeneration, every_cell_exact, FieldSequence::everyCell, Comparing::exactly);
-BENCHMARK_CAPTURE(BM_RenderGeneration, every_cell_by_look, FieldSequence::everyCell, Comparing::byLook);
+BENCHMARK_CAPTURE(BM_RenderGeneration, busy, FieldSequence::busy);
+BENCHMARK_CAPTURE(BM_RenderGeneration, every_cell, FieldSequence::everyCell);
 
 }  // namespace

@@ -57,12 +57,9 @@ SequenceBytes measureSequenceBytes(FieldSequence sequence, int generations) {
     Console console(device);
     Game game = startSequence(console, sequence);
     ScreenModel& screen = console.model();
-    CountedRenderer program, exact, byLook;
-    // The program's renderer matches cells by their look.
-    exact.renderer.setMatchByLook(false);
-    byLook.renderer.setMatchByLook(true);
+    CountedRenderer program;
     NcursesReplay ncurses;
-    for (CountedRenderer* counted : {&program, &exact, &byLook}) counted->render(screen, false);
+    program.render(screen, false);
     screen.forgetEffects();
     ncurses.drawWhole(screen);
     std::size_t ncursesBefore = ncurses.bytesSent();
@@ -72,7 +69,7 @@ SequenceBytes measureSequenceBytes(FieldSequence sequence, int generations) {
         Field before = game.liveField;
         stepSequence(game, console);
         changed += changedCells(before, game.liveField);
-        for (CountedRenderer* counted : {&program, &exact, &byLook}) counted->render(screen, true);
+        program.render(screen, true);
         screen.forgetEffects();
         ncurses.drawGeneration(screen);
     }
@@ -80,8 +77,6 @@ SequenceBytes measureSequenceBytes(FieldSequence sequence, int generations) {
     result.generations = generations;
     result.changedShare = static_cast<double>(changed) / (static_cast<double>(generations) * kFieldCells);
     result.program = static_cast<double>(program.bytes) / generations;
-    result.exact = static_cast<double>(exact.bytes) / generations;
-    result.byLook = static_cast<double>(byLook.bytes) / generations;
     result.ncurses = static_cast<double>(ncurses.bytesSent() - ncursesBefore) / generations;
     return result;
 }

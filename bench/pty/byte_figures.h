@@ -14,8 +14,6 @@ struct SequenceBytes {
     int generations = 0;
     double changedShare = 0;   // of the field's cells, per generation
     double program = 0;        // bytes per generation, the renderer as the program sets it up
-    double exact = 0;          // ... sending every cell exactly
-    double byLook = 0;         // ... matching cells by their look
     double ncurses = 0;
 };
 SequenceBytes measureSequenceBytes(FieldSequence sequence, int generations);

@@ -82,8 +82,6 @@ void printBytes(const Options&) {
         std::printf("  %s, %d generations, %.0f %% of the cells change:\n", std::string(sequenceName(sequence)).c_str(),
                     b.generations, 100 * b.changedShare);
         std::printf("    program %.0f B, ncurses %.0f B, ratio %.2f\n", b.program, b.ncurses, b.program / b.ncurses);
-        std::printf("    (renderer sending cells exactly %.0f B = %.2f; matching by look %.0f B = %.2f)\n", b.exact,
-                    b.exact / b.ncurses, b.byLook, b.byLook / b.ncurses);
     }
 }
 

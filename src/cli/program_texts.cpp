@@ -1,6 +1,9 @@
 #include "cli/program_texts.h"
 
 #include <algorithm>
+#include <string>
+
+#include "sim/world.h"
 
 #ifndef ZENTILO_VERSION
 #define ZENTILO_VERSION "unknown"
@@ -30,7 +33,10 @@ constexpr char kUsage[] =
     "  Silmukka      any key stops the loop (slow it down with Viive first)\n"
     "  Rajat         Up/Down pick a limit or POIS, Enter raises the limit (it\n"
     "                wraps round), Enter on POIS or Esc leaves\n"
-    "  Viive         Up/Down change the loop's pause, in units of 20 ms; Esc leaves\n"
+    "  Viive         Up/Down change the loop's pause, in units of ";
+// The delay screen's unit comes from the simulator, which pauses by it.
+constexpr char kUsageAfterDelayUnit[] =
+    " ms; Esc leaves\n"
     "  Valinnat      K = yes, E = no, other keys keep the value, for each of:\n"
     "                join left/right edges, join top/bottom edges, count the\n"
     "                cell itself\n"
@@ -83,7 +89,7 @@ std::string commandLines(std::span<const Subcommand> subcommands) {
 
 std::string programUsage(std::span<const Subcommand> subcommands) {
     return std::string(kUsageHead) + (subcommands.empty() ? "" : kCommandHead) + kUsage +
-           commandLines(subcommands) + reportingLines();
+           std::to_string(kDelayUnitMs) + kUsageAfterDelayUnit + commandLines(subcommands) + reportingLines();
 }
 
 std::string commandUsage(const Subcommand& subcommand) {

@@ -1,6 +1,7 @@
 #pragma once
 // Menu item 4, the delay screen: sets the loop's pause after each
-// generation, in units of 20 ms, with the up and down arrows.
+// generation, in units of kDelayUnitMs (sim/world.h), with the up and down
+// arrows.
 #include "console/console.h"
 #include "sim/world.h"
 

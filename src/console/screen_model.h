@@ -53,9 +53,6 @@ public:
 
     int cursorColumn() const { return column_; }
     int cursorRow() const { return row_; }
-    std::uint8_t textColour() const { return pen_.text; }
-    bool blinking() const { return pen_.blink; }
-    std::uint8_t background() const { return pen_.background; }
 
     const Cell& at(int column, int row) const { return cells_[index(column, row)]; }
     Cell& at(int column, int row) { return cells_[index(column, row)]; }

@@ -13,6 +13,7 @@ public:
     void add(int column) { words_[(column - 1) / 64] |= bit(column); }
     void remove(int column) { words_[(column - 1) / 64] &= ~bit(column); }
     bool contains(int column) const { return (words_[(column - 1) / 64] & bit(column)) != 0; }
+    bool empty() const { return (words_[0] | words_[1]) == 0; }
     // The first column in the set from this one on; 81 when there is none.
     int next(int column) const {
         for (int word = (column - 1) / 64; word < 2 && column <= kScreenColumns; ++word) {

@@ -1,11 +1,16 @@
 #include "terminal/monochrome_look.h"
 
+#include "console/colour.h"
+
 namespace zentilo {
 namespace {
 
-// The PC colours the screens use for these looks.
-constexpr std::uint8_t kBlack = 0, kBlue = 1, kLightGrey = 7, kDarkGrey = 8, kLightCyan = 11, kYellow = 14,
-                       kWhite = 15;
+// The PC colours the screens use for these looks, as cells hold them.
+constexpr std::uint8_t cellColour(Colour colour) { return static_cast<std::uint8_t>(colourNumber(colour)); }
+constexpr std::uint8_t kBlack = cellColour(Colour::black), kBlue = cellColour(Colour::blue),
+                       kLightGrey = cellColour(Colour::lightGrey), kDarkGrey = cellColour(Colour::darkGrey),
+                       kLightCyan = cellColour(Colour::lightCyan), kYellow = cellColour(Colour::yellow),
+                       kWhite = cellColour(Colour::white);
 
 // Where the title, the status line and the side panel stand.
 constexpr int kTitleRow = 1;

@@ -19,6 +19,23 @@ bool sameColours(const Cell& a, const Cell& b) {
     return a.text == b.text && a.background == b.background && a.blink == b.blink;
 }
 
+// Cells are compared by their look: those whose text colour does not show,
+// blanks and glyphs in their own background colour, all look the same.
+bool looksBlank(const Cell& cell) { return isBlank(cell) || cell.text == cell.background; }
+
+// A cell whose text colour does not show: it is written in whatever text
+// colour is in force.
+bool showsNoTextColour(const Cell& cell) { return looksBlank(cell) || cell.ch == kNoBreakSpace; }
+
+bool sameLook(const Cell& shown, const Cell& wanted) {
+    if (std::memcmp(&shown, &wanted, sizeof(Cell)) == 0) return true;
+    if (shown.background != wanted.background || shown.blink != wanted.blink) return false;
+    bool shownBlank = looksBlank(shown);
+    bool wantedBlank = looksBlank(wanted);
+    if (shownBlank || wantedBlank) return shownBlank && wantedBlank;
+    return shown.ch == wanted.ch && (shown.text == wanted.text || wanted.ch == kNoBreakSpace);
+}
+
 // The colour at from moved to to, those between moving up or down one.
 void moveWithin(Cell* pens, int from, int to) {
     if (from > to) {
@@ -85,12 +102,14 @@ void Painter::scroll(int lines, const Cell& blank) {
 void Painter::paint(const ScreenModel& model) {
     const Cell* screen = &model.at(1, 1);
     if (style_.monochrome()) {
-        monochromeScreen(model, lookScreen_.data());
-        screen = lookScreen_.data();
+        monochromeScreen(model, scratch_.lookScreen.data());
+        screen = scratch_.lookScreen.data();
     }
     paintChanges(screen);
-    // The cursor as near to the screen's as the window allows.
-    moveTo(std::min(model.cursorColumn(), options_.columns), std::min(model.cursorRow(), options_.rows));
+    // The cursor as near to the screen's as the window allows: on its last
+    // row when below it, at its edge when right of it.
+    const int cursorRow = std::min(model.cursorRow(), options_.rows);
+    moveTo(clip(cursorRow, 1, model.cursorColumn()).last, cursorRow);
     // Whatever writes next (the program's last words, the shell) writes in
     // the normal set.
     setLineDrawing(false);
@@ -103,7 +122,7 @@ void Painter::paint(const ScreenModel& model) {
 // of once or more on every row.
 void Painter::paintChanges(const Cell* screen) {
     int firstRow = 0;
-    for (int row = options_.rows; row >= 1; --row) {
+    for (int row = kScreenRows; row >= 1; --row) {
         if (gatherRow(screen + cellIndex(1, row), row)) firstRow = row;
     }
     if (firstRow == 0) return;
@@ -121,7 +140,7 @@ void Painter::paintChanges(const Cell* screen) {
     const bool tryRows = order.mixedRows < kMixedRowsForSweeps;
     const TerminalPicture start = picture_;
     const std::array<ColumnSet, kScreenRows> changes = rowChanges_;
-    std::string& byColour = trials_[3];
+    std::string& byColour = scratch_.screenByColour;
     byColour.clear();
     out_ = &byColour;
     for (int i = 0; i < order.count; ++i) sweep(screen, firstRow, order.pens[i]);
@@ -135,7 +154,7 @@ void Painter::paintChanges(const Cell* screen) {
     const TerminalPicture afterSweeps = picture_;
     picture_ = start;
     rowChanges_ = changes;
-    std::string& byRows = trials_[2];
+    std::string& byRows = scratch_.screenByRows;
     byRows.clear();
     out_ = &byRows;
     paintByRows(screen, firstRow);
@@ -149,17 +168,17 @@ void Painter::paintChanges(const Cell* screen) {
 }
 
 void Painter::paintByRows(const Cell* screen, int firstRow) {
-    for (int row = firstRow; row <= options_.rows; ++row) {
-        if (rowChanges_[row - 1].next(1) > options_.columns) continue;
+    for (int row = firstRow; row <= kScreenRows; ++row) {
+        if (rowChanges_[row - 1].empty()) continue;
         pending_ = rowChanges_[row - 1];
         paintRow(screen + cellIndex(1, row), row);
     }
 }
 
 void Painter::sweep(const Cell* screen, int firstRow, const Cell& pen) {
-    for (int row = firstRow; row <= options_.rows; ++row) {
+    for (int row = firstRow; row <= kScreenRows; ++row) {
         ColumnSet& rowSet = rowChanges_[row - 1];
-        if (rowSet.next(1) > options_.columns) continue;
+        if (rowSet.empty()) continue;
         pending_ = rowSet;
         paintPass(screen + cellIndex(1, row), row, &pen);
         rowSet = pending_;
@@ -204,14 +223,14 @@ Painter::SweepOrder Painter::sweepOrder(const Cell* screen, int firstRow) const 
 // rows whose changed cells show more than one.
 Painter::SweepOrder Painter::sweepColours(const Cell* screen, int firstRow, int* counts) const {
     SweepOrder order;
-    for (int row = firstRow; row <= options_.rows; ++row) {
+    for (int row = firstRow; row <= kScreenRows; ++row) {
         const ColumnSet& rowSet = rowChanges_[row - 1];
         const Cell* wanted = screen + cellIndex(1, row);
         std::optional<Cell> rowPen;
         bool rowMixed = false;
-        for (int column = rowSet.next(1); column <= options_.columns; column = rowSet.next(column + 1)) {
+        for (int column = rowSet.next(1); column <= kScreenColumns; column = rowSet.next(column + 1)) {
             const Cell& cell = wanted[column - 1];
-            if (looksBlank(cell) || cell.ch == kNoBreakSpace) continue;
+            if (showsNoTextColour(cell)) continue;
             const Cell pen = penFor(cell, true, cell);
             if (!rowPen) {
                 rowPen = pen;
@@ -236,6 +255,8 @@ Painter::SweepOrder Painter::sweepColours(const Cell* screen, int firstRow, int*
 bool Painter::gatherRow(const Cell* wanted, int row) {
     ColumnSet& changes = rowChanges_[row - 1];
     changes = ColumnSet{};
+    const ColumnSpan inWindow = clip(row, 1, kScreenColumns);
+    if (inWindow.empty()) return false;
     Cell* shown = &picture_.cells[cellIndex(1, row)];
     if (std::memcmp(shown, wanted, sizeof(Cell) * kScreenColumns) == 0) return false;
     // Most cells are the same to the byte: one word compared each.
@@ -243,7 +264,7 @@ bool Painter::gatherRow(const Cell* wanted, int row) {
     std::memcpy(was, shown, sizeof was);
     std::memcpy(want, wanted, sizeof want);
     bool any = false;
-    for (int column = 1; column <= options_.columns; ++column) {
+    for (int column = 1; column <= inWindow.last; ++column) {
         if (was[column - 1] == want[column - 1]) continue;
         if (sameLook(shown[column - 1], wanted[column - 1])) {
             // Noted as the screen has it, which looks the same: the next
@@ -264,10 +285,10 @@ bool Painter::gatherRow(const Cell* wanted, int row) {
 std::optional<Cell> Painter::nextSweepPen(const Cell* screen, int firstRow) const {
     std::optional<Cell> best;
     int bestLength = 0;
-    for (int row = firstRow; row <= options_.rows; ++row) {
+    for (int row = firstRow; row <= kScreenRows; ++row) {
         const ColumnSet& rowSet = rowChanges_[row - 1];
         const Cell* wanted = screen + cellIndex(1, row);
-        for (int column = rowSet.next(1); column <= options_.columns; column = rowSet.next(column + 1)) {
+        for (int column = rowSet.next(1); column <= kScreenColumns; column = rowSet.next(column + 1)) {
             const Cell& cell = wanted[column - 1];
             if (picture_.penKnown && takesPen(cell, picture_.pen)) return picture_.pen;
             const Cell pen = penFor(cell, picture_.penKnown, picture_.pen);
@@ -281,21 +302,14 @@ std::optional<Cell> Painter::nextSweepPen(const Cell* screen, int firstRow) cons
     return best;
 }
 
-// When cells match by their look: those whose text colour does not show,
-// blanks and glyphs in their own background colour, all look the same.
-bool Painter::looksBlank(const Cell& cell) const {
-    return options_.matchByLook && (isBlank(cell) || cell.text == cell.background);
-}
-
-bool Painter::sameLook(const Cell& shown, const Cell& wanted) const {
-    if (std::memcmp(&shown, &wanted, sizeof(Cell)) == 0) return true;
-    if (!options_.matchByLook || shown.background != wanted.background || shown.blink != wanted.blink) {
-        return false;
-    }
-    bool shownBlank = looksBlank(shown);
-    bool wantedBlank = looksBlank(wanted);
-    if (shownBlank || wantedBlank) return shownBlank && wantedBlank;
-    return shown.ch == wanted.ch && (shown.text == wanted.text || wanted.ch == kNoBreakSpace);
+// The window's bound, which everything that paints goes through: the part
+// of the columns first to last of a row that the window shows, empty when it
+// shows none of them. Changes are gathered only inside it, so the painting
+// after that walks them without a bound of its own, and runs, erases and the
+// wait to wrap end where it ends.
+ColumnSpan Painter::clip(int row, int first, int last) const {
+    if (row > options_.rows) return {first, first - 1};
+    return {first, std::min(last, options_.columns)};
 }
 
 // The colours a cell is written in, from the colours in force: a cell that
@@ -303,19 +317,19 @@ bool Painter::sameLook(const Cell& shown, const Cell& wanted) const {
 Cell Painter::penFor(const Cell& cell, bool known, const Cell& pen) const {
     Cell wanted = cell;
     wanted.ch = ' ';
-    if (known && options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace)) wanted.text = pen.text;
+    if (known && showsNoTextColour(cell)) wanted.text = pen.text;
     return wanted;
 }
 
-// The colours an erase is done in to leave the blank: its own, or when only
-// looks count, its background with the text colour in force. A monochrome
+// The colours an erase is done in to leave the blank: its background with
+// the text colour in force, which a blank does not show. A monochrome
 // terminal erases in normal video, never in reverse.
 Cell Painter::erasePen(const Cell& blank) const {
     if (style_.monochrome()) return monochromeLook(Cell{}, false);
     Cell pen = blank;
     pen.ch = ' ';
     pen.blink = false;
-    if (options_.matchByLook && picture_.penKnown) pen.text = picture_.pen.text;
+    if (picture_.penKnown) pen.text = picture_.pen.text;
     return pen;
 }
 
@@ -331,8 +345,7 @@ Cell Painter::erasedCell(const Cell& pen) const {
 
 // Cells an erase in the first one's colours leaves as they should be.
 bool Painter::erasesAlike(const Cell& first, const Cell& next) const {
-    return isBlank(next) && !next.blink && next.background == first.background &&
-           (options_.matchByLook || next.text == first.text);
+    return isBlank(next) && !next.blink && next.background == first.background;
 }
 
 int Painter::penChangeLength(bool known, const Cell& from, const Cell& to) const {
@@ -350,7 +363,7 @@ int Painter::glyphLength(const Cell& cell) const {
 void Painter::paintRow(const Cell* wanted, int row) {
     std::string* output = out_;
     const RowState start = saveRow(row);
-    std::string& inOrder = trials_[0];
+    std::string& inOrder = scratch_.rowInOrder;
     inOrder.clear();
     out_ = &inOrder;
     const int changesBefore = penChanges_;
@@ -364,7 +377,7 @@ void Painter::paintRow(const Cell* wanted, int row) {
     const RowState afterInOrder = saveRow(row);
 
     restoreRow(row, start);
-    std::string& byColour = trials_[1];
+    std::string& byColour = scratch_.rowByColour;
     byColour.clear();
     out_ = &byColour;
     bool done = false;
@@ -389,10 +402,10 @@ void Painter::paintRow(const Cell* wanted, int row) {
 // when there is no pass), left to right.
 void Painter::paintPass(const Cell* wanted, int row, const Cell* pass) {
     int column = nextChange(1);
-    while (column <= options_.columns) {
+    while (column <= kScreenColumns) {
         if (pass == nullptr || takesPen(wanted[column - 1], *pass)) {
             if (!eraseRun(wanted, row, column)) {
-                reach(wanted, row, column);
+                moveOrRewriteTo(wanted, row, column);
                 writeCell(wanted[column - 1], column, row);
                 column = style_.repeat ? repeatRun(wanted, row, column) : column + 1;
             }
@@ -408,9 +421,9 @@ void Painter::paintPass(const Cell* wanted, int row, const Cell* pass) {
 // row is left to change.
 std::optional<Cell> Painter::nextPassPen(const Cell* wanted) const {
     int first = nextChange(1);
-    if (first > options_.columns) return std::nullopt;
+    if (first > kScreenColumns) return std::nullopt;
     if (picture_.penKnown) {
-        for (int column = first; column <= options_.columns; column = nextChange(column + 1)) {
+        for (int column = first; column <= kScreenColumns; column = nextChange(column + 1)) {
             if (takesPen(wanted[column - 1], picture_.pen)) return picture_.pen;
         }
     }
@@ -421,7 +434,7 @@ std::optional<Cell> Painter::nextPassPen(const Cell* wanted) const {
 bool Painter::takesPen(const Cell& cell, const Cell& pen) const {
     if (cell.blink != pen.blink || cell.background != pen.background) return false;
     // As penFor gives it: a cell that shows no text colour takes the pen's.
-    return cell.text == pen.text || (options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace));
+    return cell.text == pen.text || showsNoTextColour(cell);
 }
 
 Painter::RowState Painter::saveRow(int row) const {
@@ -450,16 +463,17 @@ bool Painter::eraseRun(const Cell* wanted, int row, int& column) {
     if (!isBlank(first) || first.blink) return false;
     const Cell pen = erasePen(first);
     if (erasedCell(pen).background != first.background) return false;
+    const int edge = clip(row, column, kScreenColumns).last;
     int end = column;
     int lastChange = column;
-    while (end < options_.columns && erasesAlike(first, wanted[end])) {
+    while (end < edge && erasesAlike(first, wanted[end])) {
         ++end;
         if (pending_.contains(end)) lastChange = end;
     }
     int move = planMove(column, row).length;
     int prefix = move + penChangeLength(picture_.penKnown, picture_.pen, pen);
     int writing = prefix + (lastChange - column + 1);
-    bool toRowEnd = end == options_.columns;
+    bool toRowEnd = end == edge;
     if (!toRowEnd && !style_.eraseCharacters) return false;
     int count = lastChange - column + 1;
     // After an ECH the cursor stays where it was: about one byte more to move
@@ -468,20 +482,14 @@ bool Painter::eraseRun(const Cell* wanted, int row, int& column) {
     if (erasing >= writing) return false;
     moveTo(column, row);
     setPen(pen);
-    int erasedTo = toRowEnd ? options_.columns : lastChange;
+    int erasedTo = toRowEnd ? edge : lastChange;
     if (toRowEnd) {
         *out_ += "\x1b[K";
     } else {
         appendCsi(*out_, count, 'X');
     }
     for (int c = column; c <= erasedTo; ++c) {
-        Cell& erased = picture_.cells[cellIndex(c, row)];
-        if (options_.matchByLook) {
-            erased = wanted[c - 1];  // a blank on its background, as the screen has it
-        } else {
-            erased = erasedCell(pen);
-            erased.ch = wanted[c - 1].ch;  // 0 and 32 both show as a blank
-        }
+        picture_.cells[cellIndex(c, row)] = wanted[c - 1];  // a blank on its background, as the screen has it
         pending_.remove(c);
     }
     column = erasedTo + 1;
@@ -491,7 +499,7 @@ bool Painter::eraseRun(const Cell* wanted, int row, int& column) {
 // Brings the cursor to the cell: by a move, or on the same row by rewriting
 // the unchanged cells before it when that is shorter, counting the colour
 // changes either way needs.
-void Painter::reach(const Cell* wanted, int row, int column) {
+void Painter::moveOrRewriteTo(const Cell* wanted, int row, int column) {
     const CursorMove move = planMove(column, row);
     if (move.length == 0) return;
     const int from = picture_.column;
@@ -542,11 +550,10 @@ void Painter::writeCell(const Cell& cell, int column, int row) {
     // A cell that shows no text colour is noted as the screen has it, which
     // looks the same: the next update then finds it unchanged by one
     // comparison of its bytes.
-    const bool unseenText = options_.matchByLook && (looksBlank(cell) || cell.ch == kNoBreakSpace);
-    picture_.cells[cellIndex(column, row)] = unseenText ? cell : shown;
+    picture_.cells[cellIndex(column, row)] = showsNoTextColour(cell) ? cell : shown;
     pending_.remove(column);
     // In the window's last column the terminal waits to wrap.
-    if (column == options_.columns) {
+    if (column == clip(row, column, kScreenColumns).last) {
         forgetCursor();
     } else {
         picture_.column = column + 1;
@@ -561,7 +568,7 @@ void Painter::writeCell(const Cell& cell, int column, int row) {
 // UTF-8 bytes. A repeat never goes past the window's edge, where it would
 // wrap.
 int Painter::repeatRun(const Cell* wanted, int row, int column) {
-    const int last = options_.columns;
+    const int last = clip(row, column, kScreenColumns).last;
     if (column >= last) return column + 1;
     const Cell& written = wanted[column - 1];
     if (glyphLength(written) != 1) return column + 1;

@@ -54,23 +54,28 @@ struct PainterOptions {
     int columns = kScreenColumns;  // the part of the screen inside the window
     int rows = kScreenRows;
     bool scrollRegion = false;     // the terminal is taller than the screen
-    bool matchByLook = true;       // cells are equal when they look the same
 };
 
 // What a painter works in, kept from one update to the next so that an
 // update allocates and clears nothing.
 struct PaintScratch {
-    // A row written in order and by colour; the screen by rows and by colour.
-    std::string trials[4];
+    // The bytes of each way of painting that is tried before the shorter is
+    // sent: a row in order or by colour, the screen by rows or by colour.
+    std::string rowInOrder, rowByColour, screenByRows, screenByColour;
     std::array<Cell, kScreenColumns * kScreenRows> lookScreen;  // the screen as a monochrome terminal shows it
+};
+
+// Columns first to last of a row; empty when last is before first.
+struct ColumnSpan {
+    int first, last;
+    bool empty() const { return last < first; }
 };
 
 class Painter {
 public:
     Painter(TerminalPicture& picture, std::string& out, const OutputStyle& style, PainterOptions options,
             PaintScratch& scratch)
-        : picture_(picture), out_(&out), trials_(scratch.trials), lookScreen_(scratch.lookScreen),
-          options_(options), style_(style) {}
+        : picture_(picture), out_(&out), scratch_(scratch), options_(options), style_(style) {}
 
     // A terminal whose state is not known: its line-drawing set made ready
     // and not in use.
@@ -93,8 +98,7 @@ private:
         ColumnSet pending;
     };
 
-    bool looksBlank(const Cell& cell) const;
-    bool sameLook(const Cell& shown, const Cell& wanted) const;
+    ColumnSpan clip(int row, int first, int last) const;
     Cell penFor(const Cell& cell, bool known, const Cell& pen) const;
     Cell erasePen(const Cell& blank) const;
     Cell erasedCell(const Cell& pen) const;
@@ -124,7 +128,7 @@ private:
     RowState saveRow(int row) const;
     void restoreRow(int row, const RowState& state);
     bool eraseRun(const Cell* wanted, int row, int& column);
-    void reach(const Cell* wanted, int row, int column);
+    void moveOrRewriteTo(const Cell* wanted, int row, int column);
     int rewritingLength(const Cell* wanted, int from, int to) const;
     void writeCell(const Cell& cell, int column, int row);
     int repeatRun(const Cell* wanted, int row, int column);
@@ -137,11 +141,10 @@ private:
 
     TerminalPicture& picture_;
     std::string* out_;  // where the bytes go: the output, or a trial of one way
-    std::string* trials_;  // PaintScratch::trials
+    PaintScratch& scratch_;
     int penChanges_ = 0;
     ColumnSet pending_;  // the columns of the row being painted still to send
     std::array<ColumnSet, kScreenRows> rowChanges_;  // every row's columns still to send
-    std::array<Cell, kScreenColumns * kScreenRows>& lookScreen_;
     PainterOptions options_;
     const OutputStyle& style_;
 };

@@ -32,26 +32,15 @@ public:
     TerminalRenderer() : TerminalRenderer(TerminalProfile{}, TerminalSize{}) {}
     TerminalRenderer(const TerminalProfile& profile, TerminalSize size);
 
-    // Whether cells count as equal when they look the same (the default). A
-    // blank shows nothing of its text colour, nor does a glyph in its own
-    // background colour (an empty field cell, blue on blue): such cells are
-    // then sent as blanks on their background in whatever text colour is in
-    // force, and any two of them on the same background are equal. Otherwise
-    // every cell is sent exactly as the model holds it. Either way the
-    // terminal shows the same.
-    void setMatchByLook(bool on) { options_.matchByLook = on; }
-
     // Appends the bytes that update the terminal to out and forgets the
-    // model's effects.
+    // model's effects. Cells count as equal when they look the same: a blank
+    // shows nothing of its text colour, nor does a glyph in its own
+    // background colour (an empty field cell, blue on blue), so such cells
+    // are sent as blanks on their background in whatever text colour is in
+    // force, and any two of them on the same background are equal. After a
+    // stop or a resize, when nothing it knew of the terminal holds, the
+    // program makes a new renderer, whose first render repaints everything.
     void render(ScreenModel& model, std::string& out);
-
-    // Nothing is known of the terminal any more (the program was stopped and
-    // the shell used it): its contents, cursor and colours. The next render
-    // repaints everything.
-    void invalidate() {
-        picture_ = TerminalPicture{};
-        valid_ = false;
-    }
 
 private:
     TerminalPicture picture_;

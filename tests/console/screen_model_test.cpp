@@ -72,17 +72,21 @@ TEST(ScreenModel, TextColourFrom16BlinksAndBackgroundWrapsAt8) {
     }
 }
 
+// What the pen holds shows in the cells written with it.
 TEST(ScreenModel, DimChangesOnlyTheIntensityBit) {
     ScreenModel model;
+    model.setBackground(3);
     model.setTextColour(15);
     model.dimText();
-    EXPECT_EQ(model.textColour(), 7);
+    model.writeChar('a');
     model.dimText();
-    EXPECT_EQ(model.textColour(), 7);
+    model.writeChar('b');
     model.setTextColour(16 + 9);
     model.dimText();
-    EXPECT_EQ(model.textColour(), 1);
-    EXPECT_TRUE(model.blinking());
+    model.writeChar('c');
+    EXPECT_EQ(model.at(1, 1), (Cell{'a', 7, false, 3}));
+    EXPECT_EQ(model.at(2, 1), (Cell{'b', 7, false, 3}));
+    EXPECT_EQ(model.at(3, 1), (Cell{'c', 1, true, 3}));
 }
 
 TEST(ScreenModel, ClearBlanksInCurrentColoursAndHomesCursor) {

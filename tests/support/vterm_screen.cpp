@@ -2,6 +2,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "console/cp437.h"
@@ -48,10 +49,10 @@ int VtermScreen::cursorRow() const {
     return pos.row + 1;
 }
 
-std::string VtermScreen::differenceFrom(const ScreenModel& model) const {
+std::string VtermScreen::differenceFrom(const ScreenModel& model, int columns, int rows) const {
     std::ostringstream out;
-    for (int row = 1; row <= kScreenRows; ++row) {
-        for (int column = 1; column <= kScreenColumns; ++column) {
+    for (int row = 1; row <= std::min(rows, kScreenRows); ++row) {
+        for (int column = 1; column <= std::min(columns, kScreenColumns); ++column) {
             const Cell& want = model.at(column, row);
             Shown got = at(column, row);
             char32_t wantCh = cp437ToUnicode(want.ch);
@@ -77,8 +78,10 @@ std::string VtermScreen::differenceFrom(const ScreenModel& model) const {
             }
         }
     }
-    if (cursorColumn() != model.cursorColumn() || cursorRow() != model.cursorRow()) {
-        out << "cursor: want " << model.cursorColumn() << "," << model.cursorRow() << ", shown "
+    const int wantColumn = std::min(model.cursorColumn(), columns);
+    const int wantRow = std::min(model.cursorRow(), rows);
+    if (cursorColumn() != wantColumn || cursorRow() != wantRow) {
+        out << "cursor: want " << wantColumn << "," << wantRow << ", shown "
             << cursorColumn() << "," << cursorRow();
     }
     return out.str();

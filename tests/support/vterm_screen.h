@@ -31,8 +31,10 @@ public:
     int cursorRow() const;
 
     // Empty when the terminal shows the model exactly (glyphs, colours, blink,
-    // cursor); otherwise the first difference, described.
-    std::string differenceFrom(const ScreenModel& model) const;
+    // cursor); otherwise the first difference, described. In a window of
+    // fewer columns or rows, its top left and the cursor as near to the
+    // model's as the window allows.
+    std::string differenceFrom(const ScreenModel& model, int columns = kScreenColumns, int rows = kScreenRows) const;
 
 private:
     VTerm* vt_;

@@ -6,9 +6,7 @@
 
 #include <ostream>
 #include <random>
-#include <sstream>
 
-#include "console/cp437.h"
 #include "terminal/terminal_renderer.h"
 #include "support/vterm_screen.h"
 
@@ -16,33 +14,6 @@ namespace zentilo {
 namespace {
 
 using testing::VtermScreen;
-
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// Empty when the terminal shows the model's top left; else the first difference.
-std::string differenceInView(const VtermScreen& terminal, const ScreenModel& model, int columns, int rows) {
-    for (int row = 1; row <= std::min(rows, kScreenRows); ++row) {
-        for (int column = 1; column <= std::min(columns, kScreenColumns); ++column) {
-            const Cell& want = model.at(column, row);
-            VtermScreen::Shown got = terminal.at(column, row);
-            // A blank shows nothing of its text colour; a glyph in its own
-            // background colour shows nothing at all, so a blank will do.
-            bool blank = want.ch == ' ';
-            bool unseen = want.text == want.background && (got.ch == U' ' || got.foreground == got.background);
-            if (got.background != kAnsiOfPc[want.background] ||
-                (!unseen && (got.ch != cp437ToUnicode(want.ch) ||
-                             (!blank && got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8))))) {
-                std::ostringstream out;
-                out << "cell " << column << "," << row << " shows U+" << std::hex << unsigned(got.ch);
-                return out.str();
-            }
-        }
-    }
-    int column = std::min(model.cursorColumn(), columns);
-    int row = std::min(model.cursorRow(), rows);
-    if (terminal.cursorColumn() != column || terminal.cursorRow() != row) return "cursor misplaced";
-    return "";
-}
 
 // Letters and blanks in random colours, in runs written where the cursor
 // lands so that some wrap onto the next row; now and then the screen is
@@ -87,7 +58,7 @@ TEST_P(SmallWindows, ShowTheTopLeftAfterEveryUpdate) {
         std::string out;
         renderer.render(model, out);
         terminal.feed(out);
-        ASSERT_EQ(differenceInView(terminal, model, columns, rows), "") << "after update " << update;
+        ASSERT_EQ(terminal.differenceFrom(model, columns, rows), "") << "after update " << update;
     }
 }
 

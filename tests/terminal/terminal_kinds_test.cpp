@@ -253,32 +253,29 @@ class TerminalKinds : public ::testing::TestWithParam<Kind> {};
 TEST_P(TerminalKinds, RandomWorkShowsTheScreenInTheKindsColoursAndGlyphs) {
     const Kind& kind = GetParam();
     const TerminalProfile profile = kind.profile();
-    for (bool matchByLook : {true, false}) {
-        for (unsigned seed = 1; seed <= 12; ++seed) {
-            std::mt19937 random(seed);
-            ScreenModel model;
-            TerminalRenderer renderer(profile, TerminalSize{});
-            renderer.setMatchByLook(matchByLook);
-            TerminalModel terminal(kind.model);
-            VtermScreen vterm;
-            for (int round = 0; round < 30; ++round) {
-                randomWork(model, random);
-                std::string out;
-                renderer.render(model, out);
-                terminal.feed(out);
-                ASSERT_EQ(modelDifference(terminal, model, profile), "")
-                    << "seed " << seed << " round " << round << " by look " << matchByLook << "\n" << ::testing::PrintToString(out);
-                if (kind.vterm) {
-                    vterm.feed(out);
-                    ASSERT_EQ(vtermDifference(vterm, model, profile), "")
-                        << "libvterm, seed " << seed << " round " << round << " by look " << matchByLook << "\n"
-                        << ::testing::PrintToString(out);
-                }
-                if (!profile.glyphs.utf8) {
-                    for (char byte : out) {
-                        auto b = static_cast<unsigned char>(byte);
-                        ASSERT_FALSE(b >= 0x80 && b < 0xA0) << "a C1 byte " << int(b) << " outside UTF-8";
-                    }
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        ScreenModel model;
+        TerminalRenderer renderer(profile, TerminalSize{});
+        TerminalModel terminal(kind.model);
+        VtermScreen vterm;
+        for (int round = 0; round < 30; ++round) {
+            randomWork(model, random);
+            std::string out;
+            renderer.render(model, out);
+            terminal.feed(out);
+            ASSERT_EQ(modelDifference(terminal, model, profile), "")
+                << "seed " << seed << " round " << round << "\n" << ::testing::PrintToString(out);
+            if (kind.vterm) {
+                vterm.feed(out);
+                ASSERT_EQ(vtermDifference(vterm, model, profile), "")
+                    << "libvterm, seed " << seed << " round " << round << "\n"
+                    << ::testing::PrintToString(out);
+            }
+            if (!profile.glyphs.utf8) {
+                for (char byte : out) {
+                    auto b = static_cast<unsigned char>(byte);
+                    ASSERT_FALSE(b >= 0x80 && b < 0xA0) << "a C1 byte " << int(b) << " outside UTF-8";
                 }
             }
         }
@@ -629,6 +626,33 @@ TEST(GlyphSets, NoGlyphIsAControlInAnySet) {
                 EXPECT_TRUE((b >= 0x20 && b < 0x7F) || b >= 0xA0) << codeset << " cp437 " << byte << " -> " << int(b);
             }
         }
+    }
+}
+
+// The bytes of the shortest move along a row with each set of moves, as
+// priced and as written.
+TEST(CursorMoves, TheShortestWayAlongARowWithEachSetOfMoves) {
+    struct Case {
+        int from, to;
+        MoveSet moves;
+        const char* bytes;
+    };
+    const MoveSet all{true, true}, relativeOnly{false, true}, none{false, false};
+    const Case cases[] = {
+        {40, 2, all, "\x1b[2G"},              // CHA, as long as a return and CUF
+        {40, 2, relativeOnly, "\r\x1b[C"},     // no CHA: a return and CUF beat CUB
+        {40, 12, relativeOnly, "\x1b[28D"},   // CUB beats a return and CUF 11
+        {4, 2, relativeOnly, "\b\b"},
+        {40, 1, none, "\r"},
+        {5, 2, none, "\b\b\b"},             // no CUF for a return to go on with
+        {2, 9, relativeOnly, "\x1b[7C"},
+    };
+    for (const Case& c : cases) {
+        const MovePart part = horizontalPart(c.from, c.to, c.moves);
+        std::string out;
+        appendPart(out, part);
+        EXPECT_EQ(out, c.bytes) << c.from << " to " << c.to;
+        EXPECT_EQ(part.length, static_cast<int>(out.size())) << c.from << " to " << c.to;
     }
 }
 

@@ -23,9 +23,6 @@ namespace {
 
 using testing::VtermScreen;
 
-// The ANSI colour of each PC colour.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 TEST(TerminalRenderer, FirstRenderShowsTheWholeModelOnAnUnknownTerminal) {
     VtermScreen terminal;
     terminal.feed("garbage left by an earlier program\r\n\x1b[41mred");
@@ -53,35 +50,16 @@ TEST(TerminalRenderer, SecondRenderOfAnUnchangedModelSendsNothing) {
     EXPECT_EQ(out, "");
 }
 
-TEST(TerminalRenderer, InvalidateRepaintsEverything) {
-    ScreenModel model;
-    model.setBackground(1);
-    model.clear();
-    model.writeChar('z');
-    TerminalRenderer renderer;
-    std::string out;
-    renderer.render(model, out);
-    renderer.invalidate();
-    VtermScreen fresh;  // a terminal that saw none of the first render
-    std::string again;
-    renderer.render(model, again);
-    fresh.feed(again);
-    EXPECT_EQ(fresh.differenceFrom(model), "");
-}
-
 // The kinds of terminal the renderer is told of.
 struct Mode {
     const char* name;
     int rows;  // of the terminal
-    bool matchByLook;
 };
 void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
 constexpr Mode kModes[] = {
-    {"Exact80x25", 25, false},
-    {"ByLook80x25", 25, true},
-    {"Exact80x30", 30, false},
-    {"ByLook80x30", 30, true},
+    {"Screen80x25", 25},
+    {"Taller80x30", 30},
 };
 
 // A model, a renderer and a libvterm terminal of the mode's size. Each row
@@ -92,9 +70,7 @@ class RenderCheck {
 public:
     explicit RenderCheck(const Mode& mode)
         : mode_(mode), renderer_(TerminalProfile{}, TerminalSize{kScreenColumns, mode.rows}),
-          terminal_(kScreenColumns, mode.rows) {
-        renderer_.setMatchByLook(mode.matchByLook);
-    }
+          terminal_(kScreenColumns, mode.rows) {}
 
     ScreenModel model;
 
@@ -110,31 +86,14 @@ public:
     }
 
     // Empty when the terminal shows the model and kept what lies below it.
-    // When cells are sent exactly, the terminal must hold every glyph, text
-    // colour and blink as the model does, blanks and invisible glyphs too.
     std::string disagreement() const {
         std::string difference = terminal_.differenceFrom(model);
-        if (difference.empty() && !mode_.matchByLook) difference = exactDifference();
         return difference.empty() ? belowProblem_ : difference;
     }
 
     const VtermScreen& terminal() const { return terminal_; }
 
 private:
-    std::string exactDifference() const {
-        for (int row = 1; row <= kScreenRows; ++row) {
-            for (int column = 1; column <= kScreenColumns; ++column) {
-                const Cell& want = model.at(column, row);
-                VtermScreen::Shown got = terminal_.at(column, row);
-                if (got.ch != cp437ToUnicode(want.ch) || got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8) ||
-                    got.blink != want.blink) {
-                    return "cell " + std::to_string(column) + "," + std::to_string(row) + " is not exactly the model's";
-                }
-            }
-        }
-        return "";
-    }
-
     static std::u32string marker(int row) {
         std::string text = "row " + std::to_string(row);
         return std::u32string(text.begin(), text.end());
@@ -189,7 +148,12 @@ void randomWork(ScreenModel& model, std::mt19937& random) {
             case 2: model.setTextColour(pick(0, 31)); break;
             case 3: model.setBackground(pick(0, 7)); break;
             case 4: model.moveCursor(pick(1, 80), pick(1, 25)); break;
-            case 5: model.setTextColour(model.background() + 16 * pick(0, 1)); break;
+            case 5: {  // a glyph in its own background colour to come
+                const int colour = pick(0, 7);
+                model.setBackground(colour);
+                model.setTextColour(colour + 16 * pick(0, 1));
+                break;
+            }
             case 6:
                 for (int k = pick(1, 30); k > 0; --k) model.writeChar(' ');
                 break;
@@ -228,24 +192,6 @@ void writePage(ScreenModel& model, int lines, char first) {
     }
 }
 
-// Empty when the terminal, smaller than the screen, shows the screen's top
-// left exactly, with the cursor as near to the screen's as it can be.
-std::string differenceInView(const VtermScreen& terminal, const ScreenModel& model, int columns, int rows) {
-    for (int row = 1; row <= std::min(rows, kScreenRows); ++row) {
-        for (int column = 1; column <= std::min(columns, kScreenColumns); ++column) {
-            const Cell& want = model.at(column, row);
-            VtermScreen::Shown got = terminal.at(column, row);
-            if (got.ch != cp437ToUnicode(want.ch) || got.background != kAnsiOfPc[want.background] ||
-                got.foreground != kAnsiOfPc[want.text & 7] + (want.text & 8) || got.blink != want.blink) {
-                return "cell " + std::to_string(column) + "," + std::to_string(row);
-            }
-        }
-    }
-    bool cursorRight = terminal.cursorColumn() == std::min(model.cursorColumn(), columns) &&
-                       terminal.cursorRow() == std::min(model.cursorRow(), rows);
-    return cursorRight ? "" : "the cursor";
-}
-
 // A terminal smaller than the screen: the renderer, told the size, paints
 // only what falls inside it and never scrolls it, whatever the model did.
 TEST(TerminalRenderer, ASmallTerminalShowsTheTopLeftWhenPagesScroll) {
@@ -253,7 +199,6 @@ TEST(TerminalRenderer, ASmallTerminalShowsTheTopLeftWhenPagesScroll) {
         VtermScreen terminal(columns, rows);
         ScreenModel model;
         TerminalRenderer renderer(TerminalProfile{}, TerminalSize{columns, rows});
-        renderer.setMatchByLook(false);
         std::mt19937 random(static_cast<unsigned>(columns * 100 + rows));
         for (int update = 0; update < 60; ++update) {
             // Every third update turns a page, which the terminal would scroll.
@@ -265,7 +210,7 @@ TEST(TerminalRenderer, ASmallTerminalShowsTheTopLeftWhenPagesScroll) {
             std::string out;
             renderer.render(model, out);
             terminal.feed(out);
-            ASSERT_EQ(differenceInView(terminal, model, columns, rows), "")
+            ASSERT_EQ(terminal.differenceFrom(model, columns, rows), "")
                 << columns << " x " << rows << ", update " << update;
         }
     }
@@ -398,6 +343,12 @@ const SmallChange kSmallChanges[] = {
     {"a run gone blank inside a row is erased by count",
      [](ScreenModel& m) { penGreyOnBlack(m); m.moveCursor(30, 9); for (int k = 0; k < 20; ++k) m.writeChar('x'); m.writeChar('!'); m.moveCursor(30, 9); },
      [](ScreenModel& m) { for (int k = 0; k < 20; ++k) m.writeChar(' '); m.moveCursor(30, 9); }, "\x1b[20X"},
+    {"a run gone blank in another text colour is erased in the text colour in force",
+     [](ScreenModel& m) { penWhiteOnBlack(m); m.moveCursor(30, 9); for (int k = 0; k < 20; ++k) m.writeChar('x'); m.moveCursor(30, 9); },
+     [](ScreenModel& m) { m.setTextColour(7); for (int k = 0; k < 20; ++k) m.writeChar(' '); m.moveCursor(30, 9); }, "\x1b[K"},
+    {"a blank in another text colour is written in the text colour in force",
+     [](ScreenModel& m) { penWhiteOnBlack(m); m.moveCursor(30, 9); m.writeChar('x'); m.writeChar('y'); m.moveCursor(30, 9); },
+     [](ScreenModel& m) { m.setTextColour(7); m.writeChar(' '); m.moveCursor(31, 9); }, " "},
 };
 
 void PrintTo(const SmallChange& change, std::ostream* out) { *out << change.what; }
@@ -456,17 +407,16 @@ TEST_P(RendererModes, GlyphsInTheirOwnBackgroundGoAsBlanksWhenLooksCount) {
     std::string out = check.update();
     EXPECT_EQ(check.disagreement(), "");
     auto glyphsSent = std::count(out.begin(), out.end(), '@');
-    EXPECT_EQ(glyphsSent, mode.matchByLook ? 11 : 55);
+    EXPECT_EQ(glyphsSent, 11);
 
-    // A blank where an invisible glyph was looks the same: nothing to send
-    // when looks count.
+    // A blank where an invisible glyph was looks the same: nothing to send.
     check.model.setBackground(1);
     check.model.setTextColour(7);
     check.model.moveCursor(2, 4);
     check.model.writeChar(' ');
     check.model.moveCursor(1, 1);
     out = check.update();
-    EXPECT_EQ(out.find(' ') == std::string::npos, mode.matchByLook) << out;
+    EXPECT_EQ(out.find(' '), std::string::npos) << out;
     EXPECT_EQ(check.disagreement(), "");
 
     // A glyph that becomes visible is sent, whatever stood there.
