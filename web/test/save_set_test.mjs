@@ -263,6 +263,10 @@ const storedEntry = (name, bytes) => ({ name, packed: Buffer.from(bytes), method
 const setWithField = (field) => makeZip([
   storedEntry('zensave.cnf', makeSet(2)['zensave.cnf']), field, storedEntry('zensave.gnr', makeSet(2)['zensave.gnr'])]);
 
+// An unbounded unpacking of these inputs held the page for 5 to 20 s.
+const kRefusedWithinMs = 2000;
+const kCheckHeldAtMostMs = 500;
+
 // In the page: from `startEvent` (or now) to the first words in #files; the
 // longest the page's own check of an import or a link held the main thread;
 // and the longest task the main thread ran meanwhile, whatever ran it (tasks
@@ -341,8 +345,11 @@ describe('bombs and damaged data', () => {
       t.diagnostic(`${zip.length} bytes refused in ${seen.ms.toFixed(1)} ms, checked in ${seen.checking.toFixed(1)} ms, longest task ${seen.longest} ms`);
       assert.match(seen.said, c.says);
       assert.match(seen.said, /^Not imported: .* Nothing was changed\.$/);
-      assert.ok(seen.ms < 200, `refused after ${seen.ms} ms`);
-      assert.ok(seen.checking <= 50, `the check held the page ${seen.checking} ms`);
+      // The figures are in the diagnostic (tens of ms); the bounds only
+      // tell a bounded check from an unbounded one, which spent seconds
+      // unpacking, so a busy machine does not fail the test.
+      assert.ok(seen.ms < kRefusedWithinMs, `refused after ${seen.ms} ms`);
+      assert.ok(seen.checking <= kCheckHeldAtMostMs, `the check held the page ${seen.checking} ms`);
       assert.deepEqual(await storedFiles(page), hexSet(kept));
     });
   }
@@ -366,8 +373,11 @@ describe('bombs and damaged data', () => {
       const seen = await refusalSeen(page);
       t.diagnostic(`a fragment of ${data.length} characters refused in ${seen.ms.toFixed(1)} ms, checked in ${seen.checking.toFixed(1)} ms, longest task ${seen.longest} ms`);
       assert.match(seen.said, /The save set in this link is damaged .*; nothing was changed\./);
-      assert.ok(seen.ms < 200, `refused after ${seen.ms} ms`);
-      assert.ok(seen.checking <= 50, `the check held the page ${seen.checking} ms`);
+      // The figures are in the diagnostic (tens of ms); the bounds only
+      // tell a bounded check from an unbounded one, which spent seconds
+      // unpacking, so a busy machine does not fail the test.
+      assert.ok(seen.ms < kRefusedWithinMs, `refused after ${seen.ms} ms`);
+      assert.ok(seen.checking <= kCheckHeldAtMostMs, `the check held the page ${seen.checking} ms`);
       assert.equal(await page.$eval('#offer', (e) => e.hidden), true);
       assert.deepEqual(await storedFiles(page), hexSet(kept));
     });

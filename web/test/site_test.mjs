@@ -44,7 +44,10 @@ describe('offline', () => {
     const elapsed = Date.now() - started;
     env.site.setHanging(false);
     t.diagnostic(`the menu ${elapsed} ms after the reload`);
-    assert.ok(elapsed < 1000, `the menu came ${elapsed} ms after the reload`);
+    // A few hundred ms from the cache; a worker that waited on the network
+    // would take its 10 s limit, or for ever. The bound leaves a busy machine
+    // room.
+    assert.ok(elapsed < 4000, `the menu came ${elapsed} ms after the reload`);
     await generate(page, 1);
   });
 });
