@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { eachTestInItsOwnContext } from './harness.mjs';
-import { hex, loadAndWait, sleep, startAtMenu, storedFiles } from './zentilo_page.mjs';
+import { hex, importThrough, loadAndWait, sleep, startAtMenu, storedFiles } from './zentilo_page.mjs';
 
 const env = eachTestInItsOwnContext();
 
@@ -31,20 +31,6 @@ function patternSet() {
     'zensave.fld': hex(field),
     'zensave.gnr': hex([0x2c, 0x01]),
   };
-}
-
-async function importThrough(page, files) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-rle-import-'));
-  const paths = Object.entries(files).map(([name, text]) => {
-    const file = path.join(dir, name);
-    fs.writeFileSync(file, text);
-    return file;
-  });
-  await page.$eval('#files', (e) => { e.textContent = ''; });
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import-button')]);
-  await chooser.accept(paths);
-  await page.waitForFunction(() => document.getElementById('files').textContent !== '', { timeout: 5000 });
-  return page.$eval('#files', (e) => e.textContent);
 }
 
 describe('RLE', () => {

@@ -13,7 +13,7 @@ import { unzipSync, zipSync } from 'fflate';
 
 import { crc32 } from '../tools/crc32.mjs';
 import { eachTestInItsOwnContext } from './harness.mjs';
-import { hex, loadAndWait, sleep, startAtMenu, storedFiles, waitForMenuAt } from './zentilo_page.mjs';
+import { hex, importThrough, loadAndWait, sleep, startAtMenu, storedFiles, waitForMenuAt } from './zentilo_page.mjs';
 
 const env = eachTestInItsOwnContext();
 
@@ -35,22 +35,6 @@ async function storeSet(page, set) {
     Object.entries(files).map(([name, bytes]) => ({ name, bytes: Uint8Array.from(bytes) })), 'the test'),
   Object.fromEntries(Object.entries(set).map(([name, bytes]) => [name, Array.from(bytes)])));
   assert.equal(done, true);
-}
-
-// Chooses the files { name: bytes } in Import's dialog; resolves to what the
-// page said.
-async function importThrough(page, files) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-import-'));
-  const paths = Object.entries(files).map(([name, bytes]) => {
-    const file = path.join(dir, name);
-    fs.writeFileSync(file, bytes);
-    return file;
-  });
-  await page.$eval('#files', (e) => { e.textContent = ''; });
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import-button')]);
-  await chooser.accept(paths);
-  await page.waitForFunction(() => document.getElementById('files').textContent !== '', { timeout: 5000 });
-  return page.$eval('#files', (e) => e.textContent);
 }
 
 async function downloadExport(page) {

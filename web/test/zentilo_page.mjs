@@ -1,5 +1,9 @@
 // The program's screen as the browser tests look at it: the main menu, the
 // field's levels by their colours, the keys, and the rule the step follows.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
 import { pc, readScreen, waitForScreen, openSite } from './harness.mjs';
 
 export const kMenuItems = [
@@ -264,4 +268,20 @@ export async function loadAndWait(page, from, levelsHex, counter) {
   return waitForScreen(page, (s) => waitingAtMenu(s) && highlightedItem(s) === 9 &&
     Buffer.from(fieldLevels(s)).toString('hex') === levelsHex && s.text(12, 24, 4) === counter,
   `the loaded field at generation ${counter}`);
+}
+
+// Chooses the files { name: bytes } in Import's dialog; resolves to what the
+// page said.
+export async function importThrough(page, files) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-import-'));
+  const paths = Object.entries(files).map(([name, bytes]) => {
+    const file = path.join(dir, name);
+    fs.writeFileSync(file, bytes);
+    return file;
+  });
+  await page.$eval('#files', (e) => { e.textContent = ''; });
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import-button')]);
+  await chooser.accept(paths);
+  await page.waitForFunction(() => document.getElementById('files').textContent !== '', { timeout: 5000 });
+  return page.$eval('#files', (e) => e.textContent);
 }
