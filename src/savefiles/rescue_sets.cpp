@@ -14,6 +14,7 @@
 #include "files/interrupted_call.h"
 #include "files/io_failure.h"
 #include "files/raw_file.h"
+#include "savefiles/posix_save_store.h"
 
 namespace zentilo {
 namespace {
@@ -147,7 +148,7 @@ std::string keepRescueSet(const SaveBytes& bytes, const std::string& ending, Fil
     if (root.empty()) stopOnIoError(kPathNotFound, {iofile::rescueDirectory, iostep::rescueMake});
     const std::time_t now = std::time(nullptr);
     const std::string directory = makeSetDirectory(calls, root, now);
-    replaceSaveSetIn(directory, bytes, calls);
+    PosixSaveStore(calls, directory).replace(bytes);
     const Replacement about[] = {{joined(directory, kRescueAboutName), iofile::rescueDirectory,
                                   aboutText(bytes, ending, now)}};
     replaceFiles(calls, about);
@@ -184,7 +185,7 @@ std::vector<RescueSet> listRescueSets(FileCalls& calls, const std::string& root)
 std::string saveKeepingOld(const SaveBytes& bytes, const std::string& directory, const std::string& why,
                            FileCalls& calls, const std::string& root) {
     std::string kept;
-    replaceSaveSetIn(directory, bytes, calls, [&](const SaveBytes& old) {
+    PosixSaveStore(calls, directory).replace(bytes, [&](const SaveBytes& old) {
         // A set the same as the new one loses nothing when replaced.
         if (old != bytes) kept = keepRescueSet(old, why, calls, root);
     });

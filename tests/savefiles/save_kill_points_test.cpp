@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "files/io_failure.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 #include "sim/world.h"
 #include "support/fake_file_calls.h"
@@ -101,7 +102,7 @@ protected:
         initWorld(loaded);
         bool read = true;
         try {
-            readSaveSet(loaded, calls);
+            PosixSaveStore(calls).load(loaded);
         } catch (const IoFailure& failure) {
             read = false;
             EXPECT_FALSE(GetParam().oldSet) << where << ": the old set would have loaded";
@@ -127,7 +128,7 @@ protected:
 
 TEST_P(SaveKillPoints, ALoadAfterAKillAtAnyCallFindsTheOldSetOrTheNew) {
     const Game game = newGame();
-    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto save = [&](FileCalls& calls) { PosixSaveStore(calls).save(game); };
     int points = 0;
     for (int killAt = 1;; ++killAt) {
         prepare();
@@ -142,7 +143,7 @@ TEST_P(SaveKillPoints, ALoadAfterAKillAtAnyCallFindsTheOldSetOrTheNew) {
     EXPECT_GT(newSets, 0) << "the kills after the first rename finish the new set";
     prepare();
     FileCalls calls;
-    writeSaveSet(game, calls);
+    PosixSaveStore(calls).save(game);
     EXPECT_EQ(files(), newSet()) << "the save itself, not killed";
 }
 
@@ -150,10 +151,10 @@ TEST_P(SaveKillPoints, ALoadAfterAKillAtAnyCallFindsTheOldSetOrTheNew) {
 // repair leaves a state the next load still finishes.
 TEST_P(SaveKillPoints, ARepairKilledAtAnyCallIsFinishedByTheNextLoad) {
     const Game game = newGame();
-    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto save = [&](FileCalls& calls) { PosixSaveStore(calls).save(game); };
     auto load = [](FileCalls& calls) {
         Game loaded;
-        readSaveSet(loaded, calls);
+        PosixSaveStore(calls).load(loaded);
     };
     int repairPoints = 0;
     for (int killAt = 1;; ++killAt) {
@@ -178,7 +179,7 @@ TEST_P(SaveKillPoints, ARepairKilledAtAnyCallIsFinishedByTheNextLoad) {
 TEST_P(SaveKillPoints, APutBackKilledAtAnyCallStillGivesTheOldSet) {
     const Game game = newGame();
     const std::vector<Fault> thirdRenameFails = {{Call::rename, "", EXDEV, false, 3}};
-    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto save = [&](FileCalls& calls) { PosixSaveStore(calls).save(game); };
     int points = 0;
     for (int killAt = 1;; ++killAt) {
         prepare();
@@ -203,7 +204,7 @@ TEST_P(SaveKillPoints, APutBackKilledAtAnyCallStillGivesTheOldSet) {
 // locked, a running process's names are left alone.
 TEST_P(SaveKillPoints, LeftoversOfARunningNumberAreFinishedUnderTheLockOnly) {
     const Game game = newGame();
-    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto save = [&](FileCalls& calls) { PosixSaveStore(calls).save(game); };
     auto has = [&](const std::string& start, const std::string& end) {
         const auto names = dir.names();
         return std::any_of(names.begin(), names.end(),
@@ -236,7 +237,7 @@ TEST_P(SaveKillPoints, LeftoversOfARunningNumberAreFinishedUnderTheLockOnly) {
         if (!locked) calls.add({Call::flock, "", ENOLCK});
         Game loaded;
         try {
-            readSaveSet(loaded, calls);
+            PosixSaveStore(calls).load(loaded);
         } catch (const IoFailure& failure) {
             // Unlocked, a first save's set is not whole yet.
             EXPECT_FALSE(locked || GetParam().oldSet) << int(failure.code);

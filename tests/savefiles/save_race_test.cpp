@@ -11,6 +11,7 @@
 #include <string>
 
 #include "files/io_failure.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 #include "sim/world.h"
 #include "support/scratch_directory.h"
@@ -56,12 +57,12 @@ TEST(SaveRace, TwoSavingAndOneLoadingNeverMeetAMixedSet) {
     ScratchDirectory dir;
     {
         FileCalls calls;
-        writeSaveSet(gameOf(2, 111, 3), calls);
+        PosixSaveStore(calls).save(gameOf(2, 111, 3));
     }
     auto saver = [](Game game) {
         return [game] {
             FileCalls calls;
-            for (int round = 0; round < kRounds; ++round) writeSaveSet(game, calls);
+            for (int round = 0; round < kRounds; ++round) PosixSaveStore(calls).save(game);
             return 0;
         };
     };
@@ -78,7 +79,7 @@ TEST(SaveRace, TwoSavingAndOneLoadingNeverMeetAMixedSet) {
             Game loaded;
             initWorld(loaded);
             try {
-                readSaveSet(loaded, calls);
+                PosixSaveStore(calls).load(loaded);
             } catch (const IoFailure&) {
                 _exit(3);
             }
@@ -107,7 +108,7 @@ TEST(SaveRace, TwoSavingAndOneLoadingNeverMeetAMixedSet) {
 
     FileCalls calls;
     Game last;
-    readSaveSet(last, calls);
+    PosixSaveStore(calls).load(last);
     EXPECT_NE(whichGame(last), 0);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"zensave.cnf", "zensave.fld", "zensave.gnr"}))
         << "nothing of either save left beside the set";
