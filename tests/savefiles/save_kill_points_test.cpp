@@ -1,13 +1,14 @@
-// A save killed at every point: the process is killed (SIGKILL, as a crash,
-// the OOM killer or a power cut would stop it) just before each of the
-// save's file calls in turn, in the rename path over an old set and in a
-// first save. A load afterwards, in this other process, must find exactly
+// A save killed at every point: stopped as a crash, the OOM killer or a
+// power cut would stop it just before each of the save's file calls in turn
+// (the fake calls change nothing from that call on, and the descriptors
+// close as a dead process's do), in the rename path over an old set and in
+// a first save. A load afterwards, on calls of its own, must find exactly
 // the old set or exactly the new one, and nothing of the save beside the
 // three files; so must it when the load's own repair is killed at each of
-// its calls first.
+// its calls first. The real program killed by a signal mid-save is the
+// end-to-end tests' part (save_crash_e2e_test.cpp).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,28 +51,19 @@ std::map<std::string, std::string> newSet() {
             {"zensave.gnr", counterRecord(game.state.generation)}};
 }
 
-// Runs the work in a child process, which is killed just before its file
-// call number killAt; true when the child was killed there, false when it
-// ran to its end first.
-pid_t lastChild = 0;
-
+// Runs the work, killed just before its file call number killAt; true when
+// it was killed there, false when it ran to its end first. Whatever it did
+// after the kill point changed nothing.
 bool killedAt(int killAt, const std::function<void(FileCalls&)>& work, const std::vector<Fault>& faults = {}) {
-    pid_t child = fork();
-    lastChild = child;
-    if (child == 0) {
-        FakeFileCalls calls;
-        calls.killBeforeCall = killAt;
-        for (const Fault& fault : faults) calls.add(fault);
-        try {
-            work(calls);
-        } catch (...) {
-            _exit(1);
-        }
-        _exit(0);
+    FakeFileCalls calls;
+    calls.crashBeforeCall = killAt;
+    calls.flushesSkipped = true;
+    for (const Fault& fault : faults) calls.add(fault);
+    try {
+        work(calls);
+    } catch (const IoFailure&) {
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return calls.crashed();
 }
 
 struct Start {
@@ -97,7 +89,8 @@ protected:
     // A load here: the set it reads must be one whole set, and the
     // directory must hold nothing but that set afterwards.
     void expectOneWholeSet(const std::string& where) {
-        FileCalls calls;
+        FakeFileCalls calls;
+        calls.flushesSkipped = true;
         Game loaded;
         initWorld(loaded);
         bool read = true;
@@ -122,7 +115,7 @@ protected:
         }
     }
 
-    ScratchDirectory dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::yes, ScratchDirectory::Medium::memory};
     int oldSets = 0, newSets = 0;
 };
 
@@ -222,7 +215,7 @@ TEST_P(SaveKillPoints, LeftoversOfARunningNumberAreFinishedUnderTheLockOnly) {
         for (const std::string& name : dir.names()) {
             if (name.ends_with(".rec")) {
                 std::string text = dir.readFile(name);
-                const std::string process = "process " + std::to_string(lastChild);
+                const std::string process = "process " + std::to_string(getpid());
                 ASSERT_NE(text.find(process), std::string::npos) << text;
                 text.replace(text.find(process), process.size(), "process 1");
                 dir.writeFile(name, text);
