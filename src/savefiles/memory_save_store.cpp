@@ -60,6 +60,6 @@ void MemorySaveStore::replace(const SaveBytes& bytes, const KeepOld& keepOld) {
     ++replacements;
 }
 
-void MemorySaveStore::finishInterrupted() { stopOnFailure(); }
+void MemorySaveStore::recoverInterrupted() { stopOnFailure(); }
 
 }  // namespace zentilo

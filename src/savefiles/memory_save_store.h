@@ -22,7 +22,7 @@ public:
     void load(Game& game) override;
     std::optional<SaveBytes> read() override;
     void replace(const SaveBytes& bytes, const KeepOld& keepOld = {}) override;
-    void finishInterrupted() override;
+    void recoverInterrupted() override;
 
     // The next operation of any kind throws this instead of doing anything.
     void failNext(IoFailure failure) { failure_ = failure; }

@@ -17,15 +17,13 @@ namespace {
 
 constexpr std::size_t kCounterBytes = 2;
 
-void stopOn(IoErrorCode code, const SaveFile& file, std::uint16_t step) { stopOnIoError(code, {file.id, step}); }
-
 std::string pathIn(const std::string& directory, const char* name) {
     if (directory == ".") return name;
     return directory.ends_with('/') ? directory + name : directory + "/" + name;
 }
 
-// The save files' directory locked, and what an interrupted save left in it
-// finished, before the set is read or written.
+// The save files' directory locked, and an interrupted save left in it
+// rolled forward or back, before the set is read or written.
 struct LockSteps {
     bool saving;
     std::uint16_t lock, wait, recover;
@@ -38,12 +36,12 @@ void lockAndRecover(FileCalls& calls, DirectoryLock& lock, const std::string& di
     stopOnIoError(code, {iofile::saveDirectory, lock.gaveUp() ? steps.wait : steps.lock});
     std::vector<std::string> paths;
     for (const SaveFile& file : kSaveFiles) paths.push_back(pathIn(directory, file.name));
-    LeftoverFault fault = finishInterruptedReplacements(calls, lock, paths, directory);
-    if (fault.code != kIoOk) stopOn(fault.code, kSaveFiles[fault.file], steps.recover);
+    LeftoverFault fault = recoverInterruptedReplacements(calls, lock, paths, directory);
+    if (fault.code != kIoOk) stopOnIoError(fault.code, {kSaveFiles[fault.file].id, steps.recover});
 }
 
 // The lock taken for reading: exclusive while an interrupted save is
-// finished, then shared, so that other programs may read beside this one.
+// recovered, then shared, so that other programs may read beside this one.
 void lockForReading(FileCalls& calls, DirectoryLock& lock, const std::string& directory) {
     lockAndRecover(calls, lock, directory, kLoadSteps);
     stopOnIoError(lock.share(), {iofile::saveDirectory, iostep::loadLock});
@@ -56,15 +54,17 @@ std::optional<SaveBytes> readWholeFiles(const std::string& directory, FileCalls&
         RawFile file(calls);
         IoErrorCode code = file.open(pathIn(directory, kSaveFiles[i].name), O_RDONLY);
         if (code == kFileNotFound) return std::nullopt;
-        stopOn(code, kSaveFiles[i], iostep::loadOpen);
+        stopOnIoError(code, {kSaveFiles[i].id, iostep::loadOpen});
         char buffer[4096];
         for (;;) {
             ssize_t got = file.readSome(buffer, sizeof buffer);
-            if (got < 0) stopOn(ioErrorCode(errno, IoAction::read), kSaveFiles[i], iostep::loadRead);
+            if (got < 0) {
+                stopOnIoError(ioErrorCode(errno, IoAction::read), {kSaveFiles[i].id, iostep::loadRead});
+            }
             if (got <= 0) break;
             bytes[i].append(buffer, static_cast<std::size_t>(got));
         }
-        stopOn(file.close(), kSaveFiles[i], iostep::loadClose);
+        stopOnIoError(file.close(), {kSaveFiles[i].id, iostep::loadClose});
     }
     return bytes;
 }
@@ -90,7 +90,7 @@ std::optional<SaveBytes> PosixSaveStore::read() {
     return readWholeFiles(directory_, calls_);
 }
 
-void PosixSaveStore::finishInterrupted() {
+void PosixSaveStore::recoverInterrupted() {
     DirectoryLock lock(calls_);
     lockAndRecover(calls_, lock, directory_, kLoadSteps);
 }
@@ -102,20 +102,23 @@ void PosixSaveStore::load(Game& game) {
     // Write access is asked for although only reading follows: a save file
     // that may not be written cannot be loaded.
     for (std::size_t i = 0; i < files.size(); ++i) {
-        stopOn(files[i].open(pathIn(directory_, kSaveFiles[i].name), O_RDWR), kSaveFiles[i], iostep::loadOpen);
+        const IoErrorCode code = files[i].open(pathIn(directory_, kSaveFiles[i].name), O_RDWR);
+        stopOnIoError(code, {kSaveFiles[i].id, iostep::loadOpen});
     }
 
     Settings loadedSettings;
-    stopOn(files[0].readRecord(&loadedSettings, sizeof loadedSettings), kSaveFiles[0], iostep::loadRead);
+    stopOnIoError(files[0].readRecord(&loadedSettings, sizeof loadedSettings), {kSaveFiles[0].id, iostep::loadRead});
     game.settings = loadedSettings;
     Field loadedField;
-    stopOn(files[1].readRecord(loadedField.cells.data(), kFieldCells), kSaveFiles[1], iostep::loadRead);
+    stopOnIoError(files[1].readRecord(loadedField.cells.data(), kFieldCells), {kSaveFiles[1].id, iostep::loadRead});
     game.liveField = loadedField;
     std::uint8_t counter[kCounterBytes];
-    stopOn(files[2].readRecord(counter, kCounterBytes), kSaveFiles[2], iostep::loadRead);
+    stopOnIoError(files[2].readRecord(counter, kCounterBytes), {kSaveFiles[2].id, iostep::loadRead});
     game.state.generation = static_cast<std::int16_t>(counter[0] | counter[1] << 8);
 
-    for (std::size_t i = 0; i < files.size(); ++i) stopOn(files[i].close(), kSaveFiles[i], iostep::loadClose);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        stopOnIoError(files[i].close(), {kSaveFiles[i].id, iostep::loadClose});
+    }
 }
 
 }  // namespace zentilo

@@ -1,8 +1,8 @@
 #pragma once
 // The save set as three files in a directory of the disk, through the
 // POSIX calls: every read and every replacement holds the directory's lock
-// (directory_lock.h) and first finishes what an interrupted save left there
-// (replacement_leftovers.h); a replacement leaves the whole old set or the
+// (directory_lock.h) and first rolls an interrupted save left there forward
+// or back (replacement_leftovers.h); a replacement leaves the whole old set or the
 // whole new one (file_replacement.h).
 #include <string>
 
@@ -26,7 +26,7 @@ public:
     // Under the directory's exclusive lock: one save at a time, and no read
     // while it runs; keepOld is given the old set read under the same lock.
     void replace(const SaveBytes& bytes, const KeepOld& keepOld = {}) override;
-    void finishInterrupted() override;
+    void recoverInterrupted() override;
 
 private:
     FileCalls& calls_;

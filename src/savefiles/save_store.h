@@ -28,9 +28,9 @@ public:
     virtual std::optional<SaveBytes> read() = 0;
     // Replaces the set with the bytes, whole. A failure throws IoFailure.
     virtual void replace(const SaveBytes& bytes, const KeepOld& keepOld = {}) = 0;
-    // Finishes what an interrupted replacement left, as load, read and
+    // Rolls an interrupted replacement forward or back, as load, read and
     // replace each do first. A failure throws IoFailure.
-    virtual void finishInterrupted() = 0;
+    virtual void recoverInterrupted() = 0;
 
     void save(const Game& game) { replace(saveBytesOf(game)); }
 };
