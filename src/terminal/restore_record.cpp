@@ -31,7 +31,15 @@ void RestoreRecord::keep(char* buffer, std::size_t room, std::size_t& length, co
     for (std::size_t i = 0; i < length; ++i) buffer[i] = bytes[i];
 }
 
-void publishRestoreRecord(RestoreRecord* record) { gPublished.store(record); }
+bool claimRestoreRecord(RestoreRecord* record) {
+    RestoreRecord* none = nullptr;
+    return gPublished.compare_exchange_strong(none, record);
+}
+
+void releaseRestoreRecord(RestoreRecord* record) {
+    RestoreRecord* held = record;
+    gPublished.compare_exchange_strong(held, nullptr);
+}
 
 RestoreRecord* publishedRestoreRecord() { return gPublished.load(); }
 
