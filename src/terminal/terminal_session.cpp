@@ -87,7 +87,7 @@ void TerminalSession::restore() {
     if (ended_) return;
     ended_ = true;
     // Ending on a signal the shell's prompt would land on the picture.
-    leaveRawMode(signal_flags::endSignal != 0);
+    leaveRawMode(gSignalReach.endSignal != 0);
     writeToTerminal(record_.sizeBack, record_.sizeBackLength);
     restoreSignalActions(signals_);
     releaseRestoreRecord(&record_);
@@ -114,7 +114,7 @@ void TerminalSession::suspend() {
     leaveRawMode(true);
     stopProcess(stopSignal());
     // Here once continued.
-    signal_flags::continued = 0;
+    gSignalReach.continued = 0;
     if (wasRaw) enterRawMode();
 }
 

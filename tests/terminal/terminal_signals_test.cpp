@@ -47,11 +47,11 @@ TEST(TerminalSignals, TheActionsFromBeforeComeBackAndSigpipeIsIgnoredMeanwhile) 
     // Of two, the first gives the status: a shutdown's SIGTERM after the
     // player's SIGUSR1 does not change how the run ended.
     for (const auto& signals : {std::vector<int>{SIGUSR1}, std::vector<int>{SIGUSR1, SIGTERM}}) {
-        signal_flags::endSignal = 0;
+        gSignalReach.endSignal = 0;
         for (int signal : signals) raise(signal);
         EXPECT_EQ(takeSignals().endSignal, SIGUSR1) << signals.size() << " signals";
     }
-    signal_flags::endSignal = 0;
+    gSignalReach.endSignal = 0;
 
     restoreSignalActions(*actions);
     EXPECT_EQ(actionOf(SIGUSR1).sa_handler, someonesHandler);
