@@ -19,10 +19,27 @@
 namespace zentilo {
 namespace {
 
+// A rescue set's directory: the time and the process.
+const std::regex kRescueName(R"(\d{8}T\d{6}Z-\d+(-\d+)?)");
+
+// A name as a pattern that matches it alone.
+std::string literally(std::string_view name) {
+    std::string pattern;
+    for (char c : name) {
+        if (c == '.') pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
 // What a rescue set's directory may hold: its files, and the names a save
 // of it makes for a moment (save_record.h).
-const std::regex kRescueName(R"(\d{8}T\d{6}Z-\d+(-\d+)?)");
-const std::regex kRescueFile(R"((zensave\.(cnf|fld|gnr)|zentilo\.rescue)(\.\d+\.(tmp|old|rec))?)");
+const std::regex& rescueFile() {
+    static const std::regex pattern("(" + literally(kSettingsFileName) + "|" + literally(kFieldFileName) + "|" +
+                                    literally(kCounterFileName) + "|" + literally(kRescueAboutName) +
+                                    R"()(\.\d+\.(tmp|old|rec))?)");
+    return pattern;
+}
 
 std::string joined(const std::string& directory, const std::string& name) {
     return directory.ends_with('/') ? directory + name : directory + "/" + name;
@@ -121,7 +138,7 @@ void removeSet(FileCalls& calls, const std::string& path) {
     std::vector<std::string> names;
     if (!listDirectory(calls, path, names)) return;
     for (const std::string& name : names) {
-        if (!std::regex_match(name, kRescueFile)) continue;
+        if (!std::regex_match(name, rescueFile())) continue;
         std::string file = joined(path, name);
         retryInterrupted(calls, [&] { return calls.unlink(file.c_str()); });
     }
