@@ -19,6 +19,7 @@
 #include "program/main_program.h"
 #include "program/program_end.h"
 #include "program/recover_command.h"
+#include "savefiles/posix_save_store.h"
 #include "sim/world.h"
 #include "terminal/terminal_check.h"
 #include "terminal/terminal_device.h"
@@ -68,7 +69,8 @@ int runOnTerminal(zentilo::PaletteChoice palette) {
     // long (a large help text) still ends on Ctrl-C or an end signal, as a
     // wait for a key does: the key check acts on both and shows the screen.
     files.setCancelCheck([&console] { console.keyWaiting(); });
-    const ProgramEnd end = runProgramToEnd(game, console, files);
+    PosixSaveStore saves(files);
+    const ProgramEnd end = runProgramToEnd(game, console, {files, saves});
     console.flush();
     // Every ending but the confirmed quit keeps a changed game aside, once
     // the ending is on the screen and before the terminal is given back.

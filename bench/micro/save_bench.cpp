@@ -12,6 +12,7 @@
 #include <string>
 
 #include "files/file_calls.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 #include "sim/world.h"
 
@@ -87,9 +88,9 @@ void BM_SaveOverASet(benchmark::State& state) {
     BenchDirectory directory;
     const Game game = savedGame();
     FileCalls system;
-    writeSaveSet(game, system);
+    PosixSaveStore(system).save(game);
     CountingCalls calls;
-    for (auto _ : state) writeSaveSet(game, calls);
+    for (auto _ : state) PosixSaveStore(calls).save(game);
     report(state, calls);
 }
 BENCHMARK(BM_SaveOverASet)->Unit(benchmark::kMillisecond);
@@ -97,11 +98,11 @@ BENCHMARK(BM_SaveOverASet)->Unit(benchmark::kMillisecond);
 void BM_LoadASet(benchmark::State& state) {
     BenchDirectory directory;
     FileCalls system;
-    writeSaveSet(savedGame(), system);
+    PosixSaveStore(system).save(savedGame());
     CountingCalls calls;
     for (auto _ : state) {
         Game game;
-        readSaveSet(game, calls);
+        PosixSaveStore(calls).load(game);
         benchmark::DoNotOptimize(game);
     }
     report(state, calls);

@@ -10,6 +10,7 @@
 #include "counting_device.h"
 #include "ncurses_replay.h"
 #include "program/main_program.h"
+#include "savefiles/memory_save_store.h"
 #include "sim/world.h"
 
 namespace zentilo::bench {
@@ -92,12 +93,13 @@ HelpPages measureHelpPages(const std::string& helpDirectory) {
     Console console(device);
     Game game;
     FileCalls files;
+    MemorySaveStore saves;
     try {
         // A failed read of the help text stops the run as it stops the program.
         stopOnFailedFileOperation(console, [&] {
             startUp(game, console);
             MenuState menu;
-            for (;;) runMainLoopPass(game, menu, console, files);
+            for (;;) runMainLoopPass(game, menu, console, {files, saves});
         });
     } catch (const ScriptEnded&) {
         // Back in the menu with no key left.

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kPageLines = 22;
 
-void stopOn(IoErrorCode code, std::uint16_t step) { stopOnIoError(code, {iofile::helpText, step}); }
-
 // The help text of the current directory; when there is none, the copy
 // installed with the program, so that an installed program's help works
 // from any directory. When neither opens, the current directory's failure
@@ -44,7 +42,7 @@ void showPage(Console& console, HelpLineReader& reader) {
     static const std::string prompt = cp437Text("Paina näppäintä...");
     std::string line;
     for (int i = 0; i < kPageLines; ++i) {
-        stopOn(ioErrorCode(reader.readLine(line), IoAction::read), iostep::helpRead);
+        stopOnIoError(ioErrorCode(reader.readLine(line), IoAction::read), {iofile::helpText, iostep::helpRead});
         console.writeText(line);
         console.writeLineEnd();
     }
@@ -66,7 +64,7 @@ void runHelp(Game& game, Console& console, FileCalls& files) {
     console.setTextColour(Colour::yellow);
 
     RawFile file(files);
-    stopOn(openHelpFile(files, file), iostep::helpOpen);
+    stopOnIoError(openHelpFile(files, file), {iofile::helpText, iostep::helpOpen});
     HelpLineReader reader([&file](std::uint8_t* buffer, std::size_t size) { return file.readSome(buffer, size); });
     // A blank before the first page, so that the first page always shows.
     std::uint8_t key = key::space;
@@ -75,7 +73,7 @@ void runHelp(Game& game, Console& console, FileCalls& files) {
         key = console.readKeyCode();
         console.writeLineEnd();
     }
-    stopOn(file.close(), iostep::helpClose);
+    stopOnIoError(file.close(), {iofile::helpText, iostep::helpClose});
 
     drawTitleScreen(console);
     showGeneration(console, game.state.generation);

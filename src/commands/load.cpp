@@ -1,13 +1,13 @@
 #include "commands/load.h"
 
-#include "savefiles/save_set.h"
+#include "savefiles/save_store.h"
 #include "screen/painting.h"
 
 namespace zentilo {
 
-void loadGame(Game& game, Console& console, FileCalls& files) {
+void loadGame(Game& game, Console& console, SaveStore& saves) {
     showStatus(console, StatusCode::loading);
-    readSaveSet(game, files);
+    saves.load(game);
     drawField(console, game.liveField);
     game.state.generation = keptInCounter(game.state.generation);
     showGeneration(console, game.state.generation);

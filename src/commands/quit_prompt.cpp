@@ -4,7 +4,7 @@
 
 #include "console/cp437_text.h"
 #include "console/key_codes.h"
-#include "savefiles/save_set.h"
+#include "savefiles/save_store.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
 
@@ -47,7 +47,7 @@ void writeFarewell(Console& console) {
 
 }  // namespace
 
-bool confirmQuit(Game& game, Console& console, FileCalls& files) {
+bool confirmQuit(Game& game, Console& console, FileCalls& files, SaveStore& saves) {
     showPrompt(console);
     if (console.readKeyCode() != key::esc) {
         drawMenu(console);
@@ -57,7 +57,7 @@ bool confirmQuit(Game& game, Console& console, FileCalls& files) {
     console.setTextColour(Colour::white);
     console.clearScreen();
     if (game.state.modified) {
-        writeSaveSet(game, files);
+        saves.save(game);
         // An end signal that came while the save ran to its end ends the
         // program now, with its own status, instead of the farewell.
         files.checkCancel();

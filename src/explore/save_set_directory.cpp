@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "files/file_calls.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/rescue_sets.h"
 #include "savefiles/save_set.h"
 
@@ -82,7 +83,7 @@ std::string writeSaveSetIn(const std::string& directory, const Game& game, const
 void readSaveSetFrom(const std::string& directory, Game& game) {
     InDirectory inside(directory);
     FileCalls calls;
-    readSaveSet(game, calls);
+    PosixSaveStore(calls).load(game);
 }
 
 std::string describeFailure(const IoFailure& failure) {

@@ -33,7 +33,10 @@ struct StagedFile {
     struct stat old{};  // when it exists
     RawFile out;
 
-    void stopOn(IoErrorCode code, std::uint16_t step) const { stopOnIoError(code, {target->fileId, step}); }
+    // Stops as stopOnIoError does, at this file's step.
+    void stopOnIoError(IoErrorCode code, std::uint16_t step) const {
+        zentilo::stopOnIoError(code, {target->fileId, step});
+    }
 };
 
 // Renaming replaces a file whatever its own permission says, so the file is
@@ -45,9 +48,9 @@ void checkWritable(FileCalls& calls, StagedFile& file) {
     IoErrorCode code = probe.open(file.target->path, O_WRONLY);
     file.path = linkTarget(calls, file.target->path);
     if (code == kFileNotFound) return;
-    file.stopOn(code, iostep::saveCheck);
+    file.stopOnIoError(code, iostep::saveCheck);
     file.exists = retryInterrupted(calls, [&] { return calls.stat(file.path.c_str(), &file.old); }) == 0;
-    file.stopOn(probe.close(), iostep::saveCheck);
+    file.stopOnIoError(probe.close(), iostep::saveCheck);
 }
 
 bool directoryWritable(FileCalls& calls, const std::string& path) {
@@ -110,7 +113,7 @@ void refuseNamesTaken(FileCalls& calls, const std::vector<StagedFile>& files) {
     for (std::size_t i = 0; i < taken.size(); ++i) {
         if (!lookAt(calls, taken[i]).exists) continue;
         calls.note("left in place, not this save's to take over: " + taken[i]);
-        files[i == 0 ? 0 : (i - 1) / 2].stopOn(kAccessDenied, iostep::saveCreate);
+        files[i == 0 ? 0 : (i - 1) / 2].stopOnIoError(kAccessDenied, iostep::saveCreate);
     }
 }
 
@@ -130,18 +133,18 @@ void writeRecord(FileCalls& calls, std::vector<StagedFile>& files, const SaveRec
     StagedFile& first = files.front();
     const std::string text = recordText(record);
     RawFile out(calls);
-    first.stopOn(out.open(recordPath(first.path, record.pid), O_WRONLY | O_CREAT | O_EXCL),
+    first.stopOnIoError(out.open(recordPath(first.path, record.pid), O_WRONLY | O_CREAT | O_EXCL),
                  iostep::saveCreate);
-    first.stopOn(out.writeRecord(text.data(), text.size()), iostep::saveWrite);
-    first.stopOn(out.flush(), iostep::saveFlush);
-    first.stopOn(out.close(), iostep::saveClose);
+    first.stopOnIoError(out.writeRecord(text.data(), text.size()), iostep::saveWrite);
+    first.stopOnIoError(out.flush(), iostep::saveFlush);
+    first.stopOnIoError(out.close(), iostep::saveClose);
 }
 
 void createTemporary(StagedFile& file) {
     std::string temporary = temporaryPath(file.path);
-    file.stopOn(file.out.open(temporary, O_WRONLY | O_CREAT | O_EXCL), iostep::saveCreate);
+    file.stopOnIoError(file.out.open(temporary, O_WRONLY | O_CREAT | O_EXCL), iostep::saveCreate);
     // The new file keeps the old one's permissions, as overwriting it would.
-    if (file.exists) file.stopOn(file.out.setMode(file.old.st_mode & 07777), iostep::saveMode);
+    if (file.exists) file.stopOnIoError(file.out.setMode(file.old.st_mode & 07777), iostep::saveMode);
 }
 
 // Nothing but a regular file is renamed over: what stands at a file's place
@@ -149,7 +152,7 @@ void createTemporary(StagedFile& file) {
 void checkStillRegular(FileCalls& calls, const StagedFile& file) {
     struct stat info;
     bool there = retryInterrupted(calls, [&] { return calls.lstat(file.path.c_str(), &info); }) == 0;
-    if (there && !S_ISREG(info.st_mode)) file.stopOn(kAccessDenied, iostep::saveCheck);
+    if (there && !S_ISREG(info.st_mode)) file.stopOnIoError(kAccessDenied, iostep::saveCheck);
 }
 
 std::vector<std::string> dataPaths(const std::vector<StagedFile>& files) {
@@ -160,16 +163,16 @@ std::vector<std::string> dataPaths(const std::vector<StagedFile>& files) {
 
 // Every temporary is complete and on the disk before the first rename, and
 // the first file's temporary is made first: what a stop at any point leaves
-// is finished by ReplacementLeftovers, here on a failure and in a later run
-// after a kill.
+// is rolled forward or back (replacement_leftovers.h), here on a failure and
+// in a later run after a kill.
 void writeTemporaries(FileCalls& calls, std::vector<StagedFile>& files) {
     for (StagedFile& file : files) createTemporary(file);
     for (StagedFile& file : files) {
         const std::string& bytes = file.target->bytes;
-        file.stopOn(file.out.writeRecord(bytes.data(), bytes.size()), iostep::saveWrite);
+        file.stopOnIoError(file.out.writeRecord(bytes.data(), bytes.size()), iostep::saveWrite);
     }
-    for (StagedFile& file : files) file.stopOn(file.out.flush(), iostep::saveFlush);
-    for (StagedFile& file : files) file.stopOn(file.out.close(), iostep::saveClose);
+    for (StagedFile& file : files) file.stopOnIoError(file.out.flush(), iostep::saveFlush);
+    for (StagedFile& file : files) file.stopOnIoError(file.out.close(), iostep::saveClose);
     for (const StagedFile& file : files) checkStillRegular(calls, file);
 }
 
@@ -177,7 +180,7 @@ void writeTemporaries(FileCalls& calls, std::vector<StagedFile>& files) {
 // it.
 void flushDirectories(FileCalls& calls, const std::vector<StagedFile>& files) {
     DirectoryFlushFault fault = flushDirectoriesOf(calls, dataPaths(files));
-    if (fault.code != kIoOk) files[fault.path].stopOn(fault.code, iostep::saveSyncDirectory);
+    if (fault.code != kIoOk) files[fault.path].stopOnIoError(fault.code, iostep::saveSyncDirectory);
 }
 
 // The renames and the flushes after them run to their end once begun: a
@@ -190,16 +193,16 @@ void renameTemporaries(FileCalls& calls, std::vector<StagedFile>& files, const S
         int result = retryInterrupted(calls, [&] { return calls.rename(temporary.c_str(), file.path.c_str()); });
         if (result != 0) {
             IoErrorCode code = ioErrorCode(errno, IoAction::rename, file.path);
-            putBackRecordedSave(calls, record);
-            file.stopOn(code, iostep::saveRename);
+            rollBackOwnSave(calls, record);
+            file.stopOnIoError(code, iostep::saveRename);
         }
     }
     // The new names are on the disk before the links and the record go, and
     // again after: the farewell that follows the save is true after a crash.
     // A name that cannot be removed stays with its record, and the next run
     // removes it.
-    LeftoverFault fault = finishRenamedSave(calls, record);
-    if (fault.code != kIoOk) files[fault.file].stopOn(fault.code, iostep::saveSyncDirectory);
+    LeftoverFault fault = completeRollForward(calls, record);
+    if (fault.code != kIoOk) files[fault.file].stopOnIoError(fault.code, iostep::saveSyncDirectory);
 }
 
 // What kind of save the directory lets be made once the record is down.
@@ -211,9 +214,9 @@ Way prepareRename(FileCalls& calls, std::vector<StagedFile>& files, const SaveRe
     std::size_t failed = 0;
     if (keepOldFiles(calls, files, failed)) return Way::rename;
     int error = errno;
-    putBackRecordedSave(calls, record);
+    rollBackOwnSave(calls, record);
     if (noLinksHere(error) && inPlace) return Way::inPlace;
-    files[failed].stopOn(ioErrorCode(error, IoAction::rename, files[failed].path), iostep::saveKeep);
+    files[failed].stopOnIoError(ioErrorCode(error, IoAction::rename, files[failed].path), iostep::saveKeep);
     return Way::rename;
 }
 
@@ -223,7 +226,7 @@ void replaceByRename(FileCalls& calls, std::vector<StagedFile>& files, const Sav
         flushDirectories(calls, files);
     } catch (...) {
         for (StagedFile& file : files) file.out = RawFile(calls);
-        putBackRecordedSave(calls, record);
+        rollBackOwnSave(calls, record);
         throw;
     }
     renameTemporaries(calls, files, record);
@@ -238,17 +241,17 @@ void writeInPlace(FileCalls& calls, std::vector<StagedFile>& files) {
     for (std::size_t i = 0; i < files.size(); ++i) out.emplace_back(calls);
     for (std::size_t i = 0; i < files.size(); ++i) {
         int flags = O_WRONLY | (files[i].exists ? 0 : O_CREAT);
-        files[i].stopOn(out[i].open(files[i].target->path, flags), iostep::saveOpen);
+        files[i].stopOnIoError(out[i].open(files[i].target->path, flags), iostep::saveOpen);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string& bytes = files[i].target->bytes;
-        files[i].stopOn(out[i].writeRecord(bytes.data(), bytes.size()), iostep::saveWrite);
+        files[i].stopOnIoError(out[i].writeRecord(bytes.data(), bytes.size()), iostep::saveWrite);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].stopOn(out[i].cut(files[i].target->bytes.size()), iostep::saveCut);
+        files[i].stopOnIoError(out[i].cut(files[i].target->bytes.size()), iostep::saveCut);
     }
-    for (std::size_t i = 0; i < files.size(); ++i) files[i].stopOn(out[i].flush(), iostep::saveFlush);
-    for (std::size_t i = 0; i < files.size(); ++i) files[i].stopOn(out[i].close(), iostep::saveClose);
+    for (std::size_t i = 0; i < files.size(); ++i) files[i].stopOnIoError(out[i].flush(), iostep::saveFlush);
+    for (std::size_t i = 0; i < files.size(); ++i) files[i].stopOnIoError(out[i].close(), iostep::saveClose);
 }
 
 // A write beyond the file size limit must come back as a failed write
@@ -298,7 +301,7 @@ void replaceFiles(FileCalls& calls, std::span<const Replacement> targets) {
     try {
         made = prepareRename(calls, files, record, inPlace) == Way::rename;
     } catch (...) {
-        putBackRecordedSave(calls, record);
+        rollBackOwnSave(calls, record);
         throw;
     }
     if (!made) return writeInPlace(calls, files);

@@ -9,9 +9,9 @@
 //   are they renamed over the old files; the directory is flushed after the
 //   renames and again once the old files' links are gone, so that the set
 //   is on the disk when the call returns. The old files are kept aside
-//   under hard links first, so that a rename failing part-way puts back
+//   under hard links first, so that a rename failing part-way rolls back
 //   those already replaced before the stop. A replacement stopped at any
-//   point (a kill, a crash) is finished by a later run: see
+//   point (a kill, a crash) is rolled forward or back by a later run: see
 //   replacement_leftovers.h.
 // - Otherwise, when every file may be written, the files are written in
 //   place (opened, written, cut to the record's length, flushed), as a
@@ -43,8 +43,8 @@ struct Replacement {
 
 // Every step is followed by stopOnIoError: the first failure stops the
 // program, and the temporaries and kept links made so far are removed (or,
-// past a rename, the old files put back) before the stop goes on. The
-// caller holds the directory's lock and has finished any interrupted
+// past a rename, the old set rolled back) before the stop goes on. The
+// caller holds the directory's lock and has recovered any interrupted
 // replacement first (replacement_leftovers.h).
 void replaceFiles(FileCalls& calls, std::span<const Replacement> files);
 

@@ -17,9 +17,10 @@ struct IoLocation {
 };
 
 namespace iofile {
-constexpr std::uint16_t settings = 0x0001;  // zensave.cnf
-constexpr std::uint16_t field = 0x0002;     // zensave.fld
-constexpr std::uint16_t counter = 0x0003;   // zensave.gnr
+// The save set's three files (savefiles/save_set.h names them).
+constexpr std::uint16_t settings = 0x0001;
+constexpr std::uint16_t field = 0x0002;
+constexpr std::uint16_t counter = 0x0003;
 constexpr std::uint16_t helpText = 0x0004;  // zentilo.txt
 constexpr std::uint16_t saveDirectory = 0x0005;  // the directory that holds the save files
 constexpr std::uint16_t rescueDirectory = 0x0006;  // a rescue set's directory, and its zentilo.rescue

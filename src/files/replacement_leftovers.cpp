@@ -80,19 +80,19 @@ LeftoverFault dropRecord(FileCalls& calls, const SaveRecord& record, bool everyt
     return flushDirectories(calls, record);
 }
 
-bool goesForward(FileCalls& calls, const SaveRecord& record) {
+bool rollsForward(FileCalls& calls, const SaveRecord& record) {
     return std::all_of(record.files.begin(), record.files.end(), [&](const SaveRecord::Entry& entry) {
         return holdsContent(calls, temporaryPath(entry.path, record.pid), entry) ||
                holdsContent(calls, entry.path, entry);
     });
 }
 
-struct ForwardFault {
+struct RollForwardFault {
     LeftoverFault fault;
-    bool inRename = false;  // the set may be part new: it goes back
+    bool inRename = false;  // the set may be part new: it rolls back
 };
 
-ForwardFault finishForward(FileCalls& calls, const SaveRecord& record) {
+RollForwardFault rollForward(FileCalls& calls, const SaveRecord& record) {
     FileCalls::CancelHold hold(calls);
     for (std::size_t i = 0; i < record.files.size(); ++i) {
         const SaveRecord::Entry& entry = record.files[i];
@@ -106,7 +106,7 @@ ForwardFault finishForward(FileCalls& calls, const SaveRecord& record) {
         if (!holdsContent(calls, temporary, entry)) continue;
         if (IoErrorCode code = renameCall(calls, temporary, entry.path)) return {{code, i}, true};
     }
-    return {finishRenamedSave(calls, record)};
+    return {completeRollForward(calls, record)};
 }
 
 // A temporary the record names that is shorter than its content is the
@@ -116,12 +116,12 @@ bool ownTemporary(FileCalls& calls, const std::string& path, const SaveRecord::E
     return node.regular && (static_cast<std::uint64_t>(node.size) < entry.size || holdsContent(calls, path, entry));
 }
 
-// ownNames: the save's own process goes back, and every name of its
+// ownNames: the save's own process rolls back, and every name of its
 // process is its own.
-LeftoverFault goBack(FileCalls& calls, const SaveRecord& record, bool ownNames) {
+LeftoverFault rollBack(FileCalls& calls, const SaveRecord& record, bool ownNames) {
     FileCalls::CancelHold hold(calls);
     // The temporaries go first: with one gone the set can no longer go
-    // forward, so a finish stopped from here on goes back too.
+    // forward, so a recovery stopped from here on rolls back too.
     bool gone = true;
     for (const SaveRecord::Entry& entry : record.files) {
         std::string temporary = temporaryPath(entry.path, record.pid);
@@ -135,7 +135,7 @@ LeftoverFault goBack(FileCalls& calls, const SaveRecord& record, bool ownNames) 
     }
     // A file holding its new content was renamed in: its old file back from
     // its link, or none where there was none. (With its link gone too, a
-    // put-back had already given it back and the old bytes are the new.)
+    // roll back had already given it back and the old bytes are the new.)
     for (std::size_t i = record.files.size(); i-- > 0;) {
         const SaveRecord::Entry& entry = record.files[i];
         std::string kept = keptPath(entry.path, record.pid);
@@ -195,7 +195,7 @@ std::string keptPath(const std::string& path, pid_t pid) {
 }
 std::string keptPath(const std::string& path) { return keptPath(path, ::getpid()); }
 
-LeftoverFault finishRenamedSave(FileCalls& calls, const SaveRecord& record) {
+LeftoverFault completeRollForward(FileCalls& calls, const SaveRecord& record) {
     FileCalls::CancelHold hold(calls);
     if (LeftoverFault fault = flushDirectories(calls, record); fault.code != kIoOk) return fault;
     bool gone = true;
@@ -210,19 +210,19 @@ LeftoverFault finishRenamedSave(FileCalls& calls, const SaveRecord& record) {
     return dropRecord(calls, record, gone);
 }
 
-LeftoverFault putBackRecordedSave(FileCalls& calls, const SaveRecord& record) {
-    return goBack(calls, record, true);
+LeftoverFault rollBackOwnSave(FileCalls& calls, const SaveRecord& record) {
+    return rollBack(calls, record, true);
 }
 
-LeftoverFault finishRecordedSave(FileCalls& calls, const SaveRecord& record) {
+LeftoverFault recoverRecordedSave(FileCalls& calls, const SaveRecord& record) {
     if (record.files.empty()) return {};
-    if (!goesForward(calls, record)) return goBack(calls, record, false);
-    ForwardFault forward = finishForward(calls, record);
-    if (forward.inRename) goBack(calls, record, false);
+    if (!rollsForward(calls, record)) return rollBack(calls, record, false);
+    RollForwardFault forward = rollForward(calls, record);
+    if (forward.inRename) rollBack(calls, record, false);
     return forward.fault;
 }
 
-LeftoverFault finishInterruptedReplacements(FileCalls& calls, DirectoryLock& lock,
+LeftoverFault recoverInterruptedReplacements(FileCalls& calls, DirectoryLock& lock,
                                             const std::vector<std::string>& paths,
                                             const std::string& lockedDirectory) {
     if (paths.empty()) return {};
@@ -266,7 +266,7 @@ LeftoverFault finishInterruptedReplacements(FileCalls& calls, DirectoryLock& loc
         std::optional<SaveRecord> record;
         if (!left.record.empty()) record = readRecordFile(calls, left.record);
         if (record && record->pid == pid && recordedPaths(*record) == files) {
-            if (LeftoverFault fault = finishRecordedSave(calls, *record); fault.code != kIoOk) return fault;
+            if (LeftoverFault fault = recoverRecordedSave(calls, *record); fault.code != kIoOk) return fault;
         } else if (!left.record.empty() && !record && left.names.empty()) {
             // A record cut short before anything else was made: the save
             // it began changed nothing.

@@ -6,13 +6,14 @@
 #include "files/io_failure.h"
 #include "program/lock_wait_display.h"
 #include "program/menu.h"
+#include "savefiles/posix_save_store.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
 
 namespace zentilo {
 
-void runProgramUntilExit(Game& game, Console& console, FileCalls& files) {
-    files.setLockWaitHandler([&console](FileCalls::LockWait event, bool saving) {
+void runProgramUntilExit(Game& game, Console& console, ProgramFiles files) {
+    files.calls.setLockWaitHandler([&console](FileCalls::LockWait event, bool saving) {
         return showLockWait(console, event, saving);
     });
     stopOnFailedFileOperation(console, [&] {
@@ -24,8 +25,9 @@ void runProgramUntilExit(Game& game, Console& console, FileCalls& files) {
 }
 
 int runProgram(Game& game, Console& console, FileCalls& files) {
+    PosixSaveStore saves(files);
     try {
-        runProgramUntilExit(game, console, files);
+        runProgramUntilExit(game, console, {files, saves});
     } catch (const ProgramExit& exit) {
         return exit.status;
     }
@@ -41,7 +43,7 @@ void startUp(Game& game, Console& console) {
     drawMenu(console);
 }
 
-bool runMainLoopPass(Game& game, MenuState& menu, Console& console, FileCalls& files) {
+bool runMainLoopPass(Game& game, MenuState& menu, Console& console, ProgramFiles files) {
     drawMenuItem(console, menu.choice, true);
     showStatus(console, StatusCode::menu);
     console.moveCursor(1, 1);

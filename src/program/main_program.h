@@ -13,17 +13,18 @@ namespace zentilo {
 // until the user quits, Ctrl-Break or a failed file operation; returns the
 // exit status. The console is left as the program left it, for the caller
 // to bring the device up to date.
+// The save set is the one in the current directory.
 int runProgram(Game& game, Console& console, FileCalls& files);
-// The same, ending with ProgramExit (status and line) in every way but the
-// confirmed quit, after which it returns.
-void runProgramUntilExit(Game& game, Console& console, FileCalls& files);
+// The same on the given files and save set, ending with ProgramExit (status
+// and line) in every way but the confirmed quit, after which it returns.
+void runProgramUntilExit(Game& game, Console& console, ProgramFiles files);
 
 // Start-up: the console, the world, the default settings and the first screen.
 void startUp(Game& game, Console& console);
 
 // One pass of the main loop: highlight, status, park the cursor, read a key
 // and act on it. Returns true when the user has confirmed quitting.
-bool runMainLoopPass(Game& game, MenuState& menu, Console& console, FileCalls& files);
+bool runMainLoopPass(Game& game, MenuState& menu, Console& console, ProgramFiles files);
 
 // Runs the work; a file operation that fails in it stops it as it stops the
 // program: "Runtime error NNN at SSSS:OOOO." and a line end at the cursor,

@@ -21,23 +21,29 @@ namespace {
 
 // The quit prompt, from Esc or from its item. A cancel brings the menu back
 // with the same item highlighted.
-bool askToQuit(Game& game, const MenuState& menu, Console& console, FileCalls& files) {
-    if (confirmQuit(game, console, files)) return true;
+bool askToQuit(Game& game, const MenuState& menu, Console& console, ProgramFiles files) {
+    if (confirmQuit(game, console, files.calls, files.saves)) return true;
     drawMenuItem(console, menu.choice, true);
     return false;
 }
 
 // A command gets what it works on; only the ones that read or write files
-// get the file calls, only the quit prompt says whether the program ends.
-using Command = bool (*)(Game&, const MenuState&, Console&, FileCalls&);
+// get the file calls or the save set, only the quit prompt says whether the
+// program ends.
+using Command = bool (*)(Game&, const MenuState&, Console&, ProgramFiles);
 template <void (*command)(Game&, Console&)>
-bool withoutFiles(Game& game, const MenuState&, Console& console, FileCalls&) {
+bool withoutFiles(Game& game, const MenuState&, Console& console, ProgramFiles) {
     command(game, console);
     return false;
 }
 template <void (*command)(Game&, Console&, FileCalls&)>
-bool withFiles(Game& game, const MenuState&, Console& console, FileCalls& files) {
-    command(game, console, files);
+bool withFiles(Game& game, const MenuState&, Console& console, ProgramFiles files) {
+    command(game, console, files.calls);
+    return false;
+}
+template <void (*command)(Game&, Console&, SaveStore&)>
+bool withSaves(Game& game, const MenuState&, Console& console, ProgramFiles files) {
+    command(game, console, files.saves);
     return false;
 }
 
@@ -49,12 +55,12 @@ constexpr std::array<Command, kMenuItems> kCommands = {
     withoutFiles<stepOnce>,          withoutFiles<runLoop>,     withoutFiles<runLimits>,
     withoutFiles<runDelay>,          withoutFiles<runOptions>,  withoutFiles<runEditor>,
     withoutFiles<generateField>,     withoutFiles<restoreStartField>,
-    withFiles<loadGame>,             withFiles<runHelp>,        askToQuit,
+    withSaves<loadGame>,             withFiles<runHelp>,        askToQuit,
 };
 
 }  // namespace
 
-bool handleMenuKey(Game& game, MenuState& menu, Console& console, FileCalls& files, std::uint8_t key) {
+bool handleMenuKey(Game& game, MenuState& menu, Console& console, ProgramFiles files, std::uint8_t key) {
     int& choice = menu.choice;
     bool quit = false;
     if (key == key::enter) quit = runMenuChoice(game, menu, console, files);
@@ -70,7 +76,7 @@ bool handleMenuKey(Game& game, MenuState& menu, Console& console, FileCalls& fil
     return quit;
 }
 
-bool runMenuChoice(Game& game, MenuState& menu, Console& console, FileCalls& files) {
+bool runMenuChoice(Game& game, MenuState& menu, Console& console, ProgramFiles files) {
     const int choice = menu.choice;
     if (choice < 1 || choice > kMenuItems) return false;
     return kCommands[choice - 1](game, menu, console, files);

@@ -73,7 +73,7 @@ std::string collect(int in, pid_t child) {
 
 }  // namespace
 
-ProgramEnd runProgramToEnd(Game& game, Console& console, FileCalls& files) {
+ProgramEnd runProgramToEnd(Game& game, Console& console, ProgramFiles files) {
     try {
         runProgramUntilExit(game, console, files);
     } catch (const ProgramExit& exit) {

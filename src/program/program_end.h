@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "files/file_calls.h"
+#include "program/menu.h"
 #include "sim/world.h"
 
 namespace zentilo {
@@ -16,7 +16,7 @@ struct ProgramEnd {
 };
 
 // As runProgram (main_program.h), telling how the run ended.
-ProgramEnd runProgramToEnd(Game& game, Console& console, FileCalls& files);
+ProgramEnd runProgramToEnd(Game& game, Console& console, ProgramFiles files);
 
 // What ended the run, in words, as a rescue set's list shows it: the
 // "Runtime error" line, "Ctrl-C", "hang-up (SIGHUP)", "signal 15 (SIGTERM)".

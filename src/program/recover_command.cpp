@@ -7,6 +7,7 @@
 #include "files/file_calls.h"
 #include "files/io_failure.h"
 #include "savefiles/rescue_sets.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 
 namespace zentilo {
@@ -51,7 +52,7 @@ int recoverCommand(const std::string& name) {
         return refuse("nothing to recover: no rescue sets in " + root);
     }
     try {
-        std::optional<SaveBytes> bytes = readSaveBytesIn(set->path, calls);
+        std::optional<SaveBytes> bytes = PosixSaveStore(calls, set->path).read();
         if (!bytes) return refuse("the rescue set " + set->path + " is not whole: nothing was changed here");
         const std::string kept = saveKeepingOld(*bytes, ".", "replaced by zentilo --recover", calls, root);
         sayNotes(calls);

@@ -14,14 +14,32 @@
 #include "files/interrupted_call.h"
 #include "files/io_failure.h"
 #include "files/raw_file.h"
+#include "savefiles/posix_save_store.h"
 
 namespace zentilo {
 namespace {
 
+// A rescue set's directory: the time and the process.
+const std::regex kRescueName(R"(\d{8}T\d{6}Z-\d+(-\d+)?)");
+
+// A name as a pattern that matches it alone.
+std::string literally(std::string_view name) {
+    std::string pattern;
+    for (char c : name) {
+        if (c == '.') pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
 // What a rescue set's directory may hold: its files, and the names a save
 // of it makes for a moment (save_record.h).
-const std::regex kRescueName(R"(\d{8}T\d{6}Z-\d+(-\d+)?)");
-const std::regex kRescueFile(R"((zensave\.(cnf|fld|gnr)|zentilo\.rescue)(\.\d+\.(tmp|old|rec))?)");
+const std::regex& rescueFile() {
+    static const std::regex pattern("(" + literally(kSettingsFileName) + "|" + literally(kFieldFileName) + "|" +
+                                    literally(kCounterFileName) + "|" + literally(kRescueAboutName) +
+                                    R"()(\.\d+\.(tmp|old|rec))?)");
+    return pattern;
+}
 
 std::string joined(const std::string& directory, const std::string& name) {
     return directory.ends_with('/') ? directory + name : directory + "/" + name;
@@ -120,7 +138,7 @@ void removeSet(FileCalls& calls, const std::string& path) {
     std::vector<std::string> names;
     if (!listDirectory(calls, path, names)) return;
     for (const std::string& name : names) {
-        if (!std::regex_match(name, kRescueFile)) continue;
+        if (!std::regex_match(name, rescueFile())) continue;
         std::string file = joined(path, name);
         retryInterrupted(calls, [&] { return calls.unlink(file.c_str()); });
     }
@@ -147,7 +165,7 @@ std::string keepRescueSet(const SaveBytes& bytes, const std::string& ending, Fil
     if (root.empty()) stopOnIoError(kPathNotFound, {iofile::rescueDirectory, iostep::rescueMake});
     const std::time_t now = std::time(nullptr);
     const std::string directory = makeSetDirectory(calls, root, now);
-    replaceSaveSetIn(directory, bytes, calls);
+    PosixSaveStore(calls, directory).replace(bytes);
     const Replacement about[] = {{joined(directory, kRescueAboutName), iofile::rescueDirectory,
                                   aboutText(bytes, ending, now)}};
     replaceFiles(calls, about);
@@ -184,7 +202,7 @@ std::vector<RescueSet> listRescueSets(FileCalls& calls, const std::string& root)
 std::string saveKeepingOld(const SaveBytes& bytes, const std::string& directory, const std::string& why,
                            FileCalls& calls, const std::string& root) {
     std::string kept;
-    replaceSaveSetIn(directory, bytes, calls, [&](const SaveBytes& old) {
+    PosixSaveStore(calls, directory).replace(bytes, [&](const SaveBytes& old) {
         // A set the same as the new one loses nothing when replaced.
         if (old != bytes) kept = keepRescueSet(old, why, calls, root);
     });

@@ -1,12 +1,10 @@
 #pragma once
-// The saved game: settings, field and counter in three small files of raw
-// bytes in the current directory, each holding exactly its one record.
+// The saved game's bytes: settings, field and counter in three small files
+// of raw bytes, each holding exactly its one record; where the set lives is
+// the store's business (save_store.h).
 #include <array>
-#include <functional>
-#include <optional>
 #include <string>
 
-#include "files/file_calls.h"
 #include "sim/world.h"
 
 namespace zentilo {
@@ -22,28 +20,16 @@ using SaveBytes = std::array<std::string, 3>;
 // The records of a game as a save writes them.
 SaveBytes saveBytesOf(const Game& game);
 
-// Writes the bytes as the set in the directory ("." the current one), under
-// its lock and once what an interrupted save left is finished; keepOld is
-// first given the set that stands there, when all three files do, read
-// under the same lock (a rescue set keeps it). A failure throws IoFailure.
-void replaceSaveSetIn(const std::string& directory, const SaveBytes& bytes, FileCalls& calls,
-                      const std::function<void(const SaveBytes& old)>& keepOld = {});
-// The set in the directory, each file whole, under its shared lock; empty
-// when one of the three is missing. A failure to read throws IoFailure.
-std::optional<SaveBytes> readSaveBytesIn(const std::string& directory, FileCalls& calls);
+// The three files of a set, in the order of SaveBytes, each with its group
+// in the error line (io_failure.h).
+struct SaveFile {
+    const char* name;
+    std::uint16_t id;
+};
+extern const std::array<SaveFile, 3> kSaveFiles;
+
 // The counter a set's bytes hold (0 when the file is short).
 std::int16_t counterOf(const SaveBytes& bytes);
-
-// Writes the three files as one set (see replaceFiles for how a failure
-// leaves them), holding the directory's lock, once what an interrupted save
-// left there is finished. A failure throws IoFailure.
-void writeSaveSet(const Game& game, FileCalls& calls);
-// Reads the three files into the settings, the live field and the counter,
-// in that order, after finishing what an interrupted save left and holding
-// the directory's lock shared, so that no save runs meanwhile. Nothing is
-// checked: the bytes are taken as they stand. A failure throws IoFailure;
-// what was read before it has been taken.
-void readSaveSet(Game& game, FileCalls& calls);
 
 // The records as they are written.
 std::string settingsRecord(const Settings& settings);

@@ -5,15 +5,11 @@
 
 #include <atomic>
 
+#include "terminal/signal_flags.h"
 #include "terminal/terminal_output.h"
 
 namespace zentilo {
 namespace {
-
-// A signal handler has no context to be handed the session's record in, so
-// it finds it here; a lock-free atomic pointer is safe to read in a handler.
-std::atomic<RestoreRecord*> gPublished{nullptr};
-static_assert(std::atomic<RestoreRecord*>::is_always_lock_free);
 
 void writeAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
@@ -31,9 +27,17 @@ void RestoreRecord::keep(char* buffer, std::size_t room, std::size_t& length, co
     for (std::size_t i = 0; i < length; ++i) buffer[i] = bytes[i];
 }
 
-void publishRestoreRecord(RestoreRecord* record) { gPublished.store(record); }
+bool claimRestoreRecord(RestoreRecord* record) {
+    RestoreRecord* none = nullptr;
+    return gSignalReach.restoreRecord.compare_exchange_strong(none, record);
+}
 
-RestoreRecord* publishedRestoreRecord() { return gPublished.load(); }
+void releaseRestoreRecord(RestoreRecord* record) {
+    RestoreRecord* held = record;
+    gSignalReach.restoreRecord.compare_exchange_strong(held, nullptr);
+}
+
+RestoreRecord* publishedRestoreRecord() { return gSignalReach.restoreRecord.load(); }
 
 void restoreFromRecordInHandler(RestoreRecord& record) {
     if (!record.active) return;

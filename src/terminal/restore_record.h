@@ -34,9 +34,12 @@ private:
 // The cursor to a fresh line below the picture, where the shell writes next.
 inline constexpr char kParkForShell[] = "\x1b[999;1H\r\n";
 
-// The record the handlers read: the session's, while it lives; null before
-// and after.
-void publishRestoreRecord(RestoreRecord* record);
+// The record the handlers read: the one session's, while it lives; null
+// before and after. It is claimed by compare-and-swap, so that a second
+// session can never silently take over the first one's: false when another
+// record holds the place. Only the record that holds it lets go of it.
+bool claimRestoreRecord(RestoreRecord* record);
+void releaseRestoreRecord(RestoreRecord* record);
 RestoreRecord* publishedRestoreRecord();
 
 // For the crash handler: the terminal back from the record as it is, the

@@ -84,7 +84,7 @@ bool TerminalDevice::readAvailable(int timeoutMs) {
         // hang-up whether or not its signal has come (or comes at all). A
         // signal noted first says how the program ends.
         actOnSignals();
-        signal_flags::hungUp = 1;
+        gSignalReach.hungUp = 1;
         throw ProgramExit{128 + SIGHUP};
     }
     return false;

@@ -41,7 +41,7 @@ void writeToTerminal(const char* bytes, std::size_t count) {
         } else if (written < 0 && errno == EAGAIN) {
             int wait = 100;
             if (signal_flags::ending()) {
-                wait = signal_flags::hungUp ? 0 : millisecondsLeft(start + std::chrono::milliseconds(kEndingOutputMs));
+                wait = gSignalReach.hungUp ? 0 : millisecondsLeft(start + std::chrono::milliseconds(kEndingOutputMs));
                 if (wait == 0) break;
             }
             pollfd out{kOutputFd, POLLOUT, 0};

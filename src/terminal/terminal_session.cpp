@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <stdexcept>
 
 #include "terminal/cursor_style_query.h"
 #include "terminal/signal_flags.h"
@@ -47,6 +48,9 @@ int stopSignal() {
 }  // namespace
 
 TerminalSession::TerminalSession(const TerminalProfile& profile, std::optional<TerminalSize> sizeToGiveBack) {
+    // One terminal, one session: a second would take over the first one's
+    // modes and handlers, and put back the wrong terminal.
+    if (!claimRestoreRecord(&record_)) throw std::logic_error("a terminal session is already running");
     const TerminalCapabilities& capabilities = profile.capabilities;
     const bool hasShape = !capabilities.cursorShapeOn.empty() && !capabilities.cursorShapeOff.empty();
     frameBegin_ = capabilities.synchronizeBegin;
@@ -60,7 +64,6 @@ TerminalSession::TerminalSession(const TerminalProfile& profile, std::optional<T
     rawModes_ = rawFrom(record_.modes);
     if (tcsetattr(kInputFd, TCSADRAIN, &rawModes_) != 0) return;
     record_.active = 1;
-    publishRestoreRecord(&record_);
     installSignalHandlers(signals_);
     if (hasShape) {
         const TerminalAnswers answers = askTerminal(typedAhead_);
@@ -84,10 +87,10 @@ void TerminalSession::restore() {
     if (ended_) return;
     ended_ = true;
     // Ending on a signal the shell's prompt would land on the picture.
-    leaveRawMode(signal_flags::endSignal != 0);
+    leaveRawMode(gSignalReach.endSignal != 0);
     writeToTerminal(record_.sizeBack, record_.sizeBackLength);
     restoreSignalActions(signals_);
-    publishRestoreRecord(nullptr);
+    releaseRestoreRecord(&record_);
 }
 
 void TerminalSession::leaveRawMode(bool parkCursor) {
@@ -111,7 +114,7 @@ void TerminalSession::suspend() {
     leaveRawMode(true);
     stopProcess(stopSignal());
     // Here once continued.
-    signal_flags::continued = 0;
+    gSignalReach.continued = 0;
     if (wasRaw) enterRawMode();
 }
 

@@ -12,41 +12,40 @@
 namespace zentilo {
 namespace {
 
-using namespace signal_flags;
 
 void wake() {
     int savedErrno = errno;
     char byte = 0;
-    woken = 1;
-    if (wakePipe[1] >= 0 && write(wakePipe[1], &byte, 1) < 0) {
+    gSignalReach.woken = 1;
+    if (gSignalReach.wakePipe[1] >= 0 && write(gSignalReach.wakePipe[1], &byte, 1) < 0) {
         // A full pipe already wakes the device.
     }
     errno = savedErrno;
 }
 
 void onInterrupt(int) {
-    interrupted = 1;
+    gSignalReach.interrupted = 1;
     wake();
 }
 
 void onEnd(int signal) {
-    if (signal == SIGHUP) hungUp = 1;
-    if (endSignal == 0) endSignal = signal;
+    if (signal == SIGHUP) gSignalReach.hungUp = 1;
+    if (gSignalReach.endSignal == 0) gSignalReach.endSignal = signal;
     wake();
 }
 
 void onStop(int) {
-    stopRequested = 1;
+    gSignalReach.stopRequested = 1;
     wake();
 }
 
 void onContinue(int) {
-    continued = 1;
+    gSignalReach.continued = 1;
     wake();
 }
 
 void onResize(int) {
-    resized = 1;
+    gSignalReach.resized = 1;
     wake();
 }
 
@@ -86,12 +85,12 @@ void handle(SignalActions& actions, int signal, void (*handler)(int), int flags 
 }
 
 void makeWakePipe() {
-    if (wakePipe[0] >= 0) return;
-    if (pipe(wakePipe) != 0) {
-        wakePipe[0] = wakePipe[1] = -1;
+    if (gSignalReach.wakePipe[0] >= 0) return;
+    if (pipe(gSignalReach.wakePipe) != 0) {
+        gSignalReach.wakePipe[0] = gSignalReach.wakePipe[1] = -1;
         return;
     }
-    for (int fd : wakePipe) {
+    for (int fd : gSignalReach.wakePipe) {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
@@ -136,26 +135,26 @@ void restoreSignalActions(SignalActions& actions) {
 }
 
 TerminalSignals takeSignals() {
-    if (!woken) return {};
-    woken = 0;
+    if (!gSignalReach.woken) return {};
+    gSignalReach.woken = 0;
     // Drain first: a signal noted after this leaves its byte for the next poll.
     char bytes[64];
-    while (wakePipe[0] >= 0 && read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    while (gSignalReach.wakePipe[0] >= 0 && read(gSignalReach.wakePipe[0], bytes, sizeof bytes) > 0) {
     }
     TerminalSignals noted;
-    noted.endSignal = endSignal;
-    noted.stop = stopRequested != 0;
-    noted.continued = continued != 0;
-    noted.resized = resized != 0;
-    stopRequested = 0;
-    continued = 0;
-    resized = 0;
+    noted.endSignal = gSignalReach.endSignal;
+    noted.stop = gSignalReach.stopRequested != 0;
+    noted.continued = gSignalReach.continued != 0;
+    noted.resized = gSignalReach.resized != 0;
+    gSignalReach.stopRequested = 0;
+    gSignalReach.continued = 0;
+    gSignalReach.resized = 0;
     return noted;
 }
 
-int signalWakeFd() { return wakePipe[0]; }
+int signalWakeFd() { return gSignalReach.wakePipe[0]; }
 
-volatile std::sig_atomic_t& interruptFlag() { return interrupted; }
+volatile std::sig_atomic_t& interruptFlag() { return gSignalReach.interrupted; }
 
 void stopProcess(int signal) {
     if (signal == SIGTSTP) {

@@ -84,7 +84,7 @@ TEST_F(LoopCommand, ShowsTheLoopStatusWhileItSteps) {
     EXPECT_TRUE(game.state.modified);
     // After the loop, a step from the menu blanks the status line again.
     menu.choice = 1;
-    runMenuChoice(game, menu, console, *files);
+    runMenuChoice(game, menu, console, programFiles());
     EXPECT_EQ(game.state.generation, 2);
     EXPECT_EQ(textAt(25, 24, 34), std::string(34, ' '));
 }

@@ -8,8 +8,7 @@
 
 #include "console/screen_model.h"
 #include "program/menu.h"
-#include "support/fake_file_calls.h"
-#include "support/files_fixture.h"
+#include "support/program_fixture.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
 #include "sim/world.h"
@@ -19,10 +18,11 @@ namespace {
 
 using namespace testing;
 
-class QuitPrompt : public FilesTest {
+// On the save set in memory: what the prompt saves, and when.
+class QuitPrompt : public ProgramTest {
 protected:
     void SetUp() override {
-        FilesTest::SetUp();
+        ProgramTest::SetUp();
         startUp();
     }
 
@@ -87,31 +87,26 @@ TEST_F(QuitPrompt, EscWithNothingModifiedWritesNoFileAndSaysFarewell) {
     runQueuedKeys();
     EXPECT_TRUE(quitConfirmed);
     EXPECT_EQ(keyboard.pending(), 1u) << "the main loop ends at once";
-    EXPECT_TRUE(dir->names().empty());
+    EXPECT_EQ(saves.replacements, 0);
     expectFarewell();
 }
 
 TEST_F(QuitPrompt, AModifiedGameIsSavedBetweenTheClearingAndTheFarewell) {
     game.state.modified = 1;
     game.liveField.at(18, 6) = 3;
-    FakeFileCalls calls;
-    files = &calls;
-    // What the screen shows as each file is put in place.
+    // What the screen shows as the set is put in place.
     std::vector<std::string> titleRow, farewellRow;
-    calls.onCall = [&](const std::string& entry) {
-        if (entry.rfind("rename ", 0) != 0) return;
+    saves.onReplace = [&] {
         titleRow.push_back(textAt(1, 1, 8));
         farewellRow.push_back(textAt(1, 2, 8));
     };
     runKeys({kEsc, kEsc});
-    ASSERT_EQ(titleRow.size(), 3u) << "three files put in place";
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(titleRow[i], std::string(8, ' ')) << "the screen is cleared before the save";
-        EXPECT_EQ(farewellRow[i], std::string(8, ' ')) << "the farewell comes after the save";
-    }
-    EXPECT_EQ(dir->readFile("zensave.fld")[(20 - 2) * 18 + (10 - 4)], 3);
-    EXPECT_EQ(dir->readFile("zensave.cnf").size(), 10u);
-    EXPECT_EQ(dir->readFile("zensave.gnr").size(), 2u);
+    ASSERT_EQ(titleRow.size(), 1u) << "one set put in place";
+    EXPECT_EQ(titleRow[0], std::string(8, ' ')) << "the screen is cleared before the save";
+    EXPECT_EQ(farewellRow[0], std::string(8, ' ')) << "the farewell comes after the save";
+    ASSERT_TRUE(saves.read());
+    EXPECT_EQ(*saves.read(), saveBytesOf(game));
+    EXPECT_EQ((*saves.files[1])[(20 - 2) * 18 + (10 - 4)], 3);
     EXPECT_EQ(game.state.modified, 1);
     expectFarewell();
 }
@@ -141,7 +136,7 @@ TEST_P(QuitPromptCancel, ByAnyOtherKeyWhichThenDoesNothingMore) {
     // Enter cancelled and did not also run the highlighted step.
     EXPECT_EQ(game.state.generation, 0);
     EXPECT_EQ(textAt(12, 24, 4), "0000");
-    EXPECT_TRUE(dir->names().empty());
+    EXPECT_EQ(saves.replacements, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

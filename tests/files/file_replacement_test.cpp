@@ -187,7 +187,7 @@ TEST(FileReplacement, ALinkThatCannotBeRemovedIsRemovedByTheNextRun) {
     ASSERT_EQ(lock.take(dir.path().string(), DirectoryLock::Kind::exclusive), kIoOk);
     std::vector<std::string> paths;
     for (const Replacement& file : newSet(dir)) paths.push_back(file.path);
-    EXPECT_EQ(finishInterruptedReplacements(system, lock, paths, dir.path().string()).code, kIoOk);
+    EXPECT_EQ(recoverInterruptedReplacements(system, lock, paths, dir.path().string()).code, kIoOk);
     EXPECT_EQ(dir.contents(), kNewFiles);
 }
 
@@ -270,7 +270,7 @@ TEST(FileReplacement, AnOldFileThatCannotBePutBackIsPutBackByTheNextRun) {
     ASSERT_EQ(lock.take(dir.path().string(), DirectoryLock::Kind::exclusive), kIoOk);
     std::vector<std::string> paths;
     for (const Replacement& file : newSet(dir)) paths.push_back(file.path);
-    EXPECT_EQ(finishInterruptedReplacements(system, lock, paths).code, kIoOk);
+    EXPECT_EQ(recoverInterruptedReplacements(system, lock, paths).code, kIoOk);
     EXPECT_EQ(dir.contents(), before);
 }
 

@@ -10,6 +10,7 @@
 
 #include "files/io_failure.h"
 #include "savefiles/rescue_sets.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 #include "support/fake_file_calls.h"
 #include "support/scratch_directory.h"
@@ -96,7 +97,7 @@ TEST_F(RescueSets, TheTwentyFirstRemovesTheOldest) {
 
 TEST_F(RescueSets, ASaveKeepsTheSetItReplacesSoThatTwiceSwapsBack) {
     const SaveBytes here = setWith(1), rescued = setWith(2);
-    replaceSaveSetIn(".", here, calls);
+    PosixSaveStore(calls).replace(here);
     const std::string first = saveKeepingOld(rescued, ".", "replaced", calls, root);
     EXPECT_EQ(bytesIn(dir), rescued);
     ASSERT_FALSE(first.empty());

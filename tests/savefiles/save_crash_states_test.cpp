@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "files/io_failure.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 #include "support/sample_sets.h"
 #include "support/scratch_directory.h"
@@ -181,7 +182,7 @@ TEST_P(SaveCrashStates, EveryStateACrashLeavesLoadsTheOldSetOrTheNew) {
             }
         }
         RecordingCalls calls;
-        writeSaveSet(newGame(), calls);
+        PosixSaveStore(calls).save(newGame());
         events = calls.events;
     }
     const SaveBytes newSet = saveBytesOf(newGame());
@@ -202,7 +203,7 @@ TEST_P(SaveCrashStates, EveryStateACrashLeavesLoadsTheOldSetOrTheNew) {
             initWorld(loaded);
             const std::string where = "after event " + std::to_string(end) + ", changes kept " + std::to_string(mask);
             try {
-                readSaveSet(loaded, calls);
+                PosixSaveStore(calls).load(loaded);
             } catch (const IoFailure& failure) {
                 EXPECT_FALSE(overOldSet) << where << ": the old set would have loaded, code " << int(failure.code);
                 EXPECT_EQ(failure.code, kFileNotFound) << where;

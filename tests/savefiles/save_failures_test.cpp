@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "files/file_replacement.h"
+#include "files/save_record.h"
 #include "support/fake_file_calls.h"
 #include "support/files_fixture.h"
 #include "screen/painting.h"
@@ -56,6 +57,19 @@ const std::string kCounterTemp = temporaryPath("zensave.gnr");
 
 void makeDirectory(ScratchDirectory& dir, const char* name) { ASSERT_EQ(::mkdir((dir.path() / name).c_str(), 0755), 0); }
 
+// The record of an ended process's save whose files all hold their new
+// content, the old set's: what it leaves to finish is the flushes of the
+// directory and the removal of the record.
+void recordOfAFinishedSave(ScratchDirectory& dir) {
+    SaveRecord record;
+    record.pid = 4242;
+    for (const std::string& name : kAllThree) {
+        const std::string& bytes = kOldFiles.at(name);
+        record.files.push_back({name, bytes.size(), contentChecksum(bytes), true});
+    }
+    dir.writeFile("zensave.cnf.4242.rec", recordText(record));
+}
+
 const FailureCase kCases[] = {
     // Loading.
     {"LoadWithNoFiles", Command::load, {}, {}, {}, 2, "0001:0010"},
@@ -69,6 +83,9 @@ const FailureCase kCases[] = {
     {"LoadWithTooManyFilesOpen", Command::load, kAllThree, {}, {{Call::open, "zensave.gnr", EMFILE}}, 4, "0003:0010"},
     {"LoadMeetsAReadFault", Command::load, kAllThree, {}, {{Call::read, "zensave.gnr", EIO}}, 161, "0003:0011", 2},
     {"LoadMeetsACloseFault", Command::load, kAllThree, {}, {{Call::close, "zensave.fld", EIO}}, 160, "0002:0012", 3},
+    // The interrupted save's finish fails: the load stops before any read.
+    {"LoadWhoseRecoveryMeetsADirectoryFlushFault", Command::load, kAllThree, recordOfAFinishedSave,
+     {{Call::fsync, ".", EIO}}, 160, "0001:0014"},
     // Saving.
     {"SaveOntoASettingsFileThatMayNotBeWritten", Command::save, kAllThree, {},
      {{Call::open, "zensave.cnf", EACCES, true}}, 5, "0001:0020"},
@@ -89,6 +106,13 @@ const FailureCase kCases[] = {
     // An I/O error keeping an old file aside is a failed save, not a reason
     // to write the set in place.
     {"SaveMeetsALinkFault", Command::save, kAllThree, {}, {{Call::link, "zensave.fld", EIO}}, 162, "0002:002C"},
+    // The directory's first flush, of the save's record: the record goes
+    // again and the old set stays.
+    {"SaveMeetsADirectoryFlushFault", Command::save, kAllThree, {}, {{Call::fsync, ".", EIO, false, 1}}, 160,
+     "0001:0029"},
+    // The interrupted save's finish fails: the save stops before it begins.
+    {"SaveWhoseRecoveryMeetsADirectoryFlushFault", Command::save, kAllThree, recordOfAFinishedSave,
+     {{Call::fsync, ".", EIO}}, 160, "0001:002B"},
 };
 
 class SaveFailures : public FilesTest, public ::testing::WithParamInterface<FailureCase> {

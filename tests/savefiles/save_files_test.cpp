@@ -10,6 +10,7 @@
 
 #include "commands/load.h"
 #include "support/files_fixture.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
@@ -71,7 +72,7 @@ TEST_F(SaveBytes, FieldColumnByColumnAndCounterLittleEndian) {
         game.state.generation = c.generation;
         // The save set is written from the game alone: it has no console to
         // paint on.
-        writeSaveSet(game, *files);
+        PosixSaveStore(*files).save(game);
         EXPECT_EQ(dir->readFile("zensave.gnr"), c.bytes) << c.generation;
     }
     std::string field = dir->readFile("zensave.fld");
@@ -97,7 +98,7 @@ TEST_F(SaveBytes, SavingOverLongerFilesLeavesExactlyTheRecords) {
     dir->writeFile("zensave.gnr", std::string(40, 'g'));
     ::chmod("zensave.fld", 0640);
     game.state.generation = 7;
-    writeSaveSet(game, *files);
+    PosixSaveStore(*files).save(game);
     EXPECT_EQ(dir->readFile("zensave.cnf"), kDefaultSettingsBytes);
     EXPECT_EQ(dir->readFile("zensave.fld"), std::string(990, '\x01'));
     EXPECT_EQ(dir->readFile("zensave.gnr"), std::string("\x07\x00", 2));
@@ -121,7 +122,7 @@ TEST_F(SaveBytes, SpareBytesTravelFromALoadIntoTheNextSave) {
 
     quitConfirmed = false;
     game.settings.limit1 = 4;  // as the limits screen would
-    writeSaveSet(game, *files);
+    PosixSaveStore(*files).save(game);
     std::string saved = dir->readFile("zensave.cnf");
     ASSERT_EQ(saved.size(), 10u);
     EXPECT_EQ(saved[0], 4);
@@ -167,7 +168,7 @@ TEST_F(Load, ASaveLoadedInALaterRunGivesBackSettingsFieldAndCounter) {
         for (int row = 4; row <= 21; ++row) game.liveField.at(column - 2, row - 4) = static_cast<CellLevel>(1 + (column * 3 + row) % 5);
     }
     game.state.generation = 1234;
-    writeSaveSet(game, *files);
+    PosixSaveStore(*files).save(game);
     const Settings savedSettings = game.settings;
     const Field savedField = game.liveField;
 
@@ -190,7 +191,7 @@ TEST_F(Load, FilesLongerThanTheirRecordsLoad) {
     fld[0] = 5;
     writeSave(std::string("\x01\x02\x03\x04\x05\x06\x07\x00\x00\x00" "extra", 15), fld + "\x04\x04\x04",
               std::string("\x2C\x01\x7F\x7F", 4));
-    loadGame(game, console, *files);
+    loadGame(game, console, saveStore());
     EXPECT_EQ(game.settings.limit1, 1);
     EXPECT_EQ(game.settings.joinTopBottom, 0);
     EXPECT_EQ(game.liveField.at(0, 0), 5);
@@ -214,7 +215,7 @@ TEST_F(Load, ALoadedCounterIsShownAsShowGenerationShowsIt) {
     for (const Case& c : cases) {
         SetUp();
         writeSave(kDefaultSettingsBytes, std::string(990, '\x01'), c.bytes);
-        loadGame(game, console, *files);
+        loadGame(game, console, saveStore());
         EXPECT_EQ(game.state.generation, c.generation) << c.shown;
         EXPECT_EQ(textAt(12, 24, static_cast<int>(c.shown.size())), c.shown);
         TearDown();
@@ -253,7 +254,7 @@ TEST_F(Load, ShowsLoadingAndLeavesTheRestAlone) {
     game.priorField.at(4, 2) = 4;
     menu.choice = 4;
     drawMenuItem(console, 4, true);
-    loadGame(game, console, *files);
+    loadGame(game, console, saveStore());
     EXPECT_EQ(textAt(25, 24, 34), cp("Lataan...                         "));
     EXPECT_EQ(cell(60, 9).background, brown) << "the side panel is not repainted";
     EXPECT_EQ(game.state.modified, 1);

@@ -1,13 +1,14 @@
-// A save killed at every point: the process is killed (SIGKILL, as a crash,
-// the OOM killer or a power cut would stop it) just before each of the
-// save's file calls in turn, in the rename path over an old set and in a
-// first save. A load afterwards, in this other process, must find exactly
+// A save killed at every point: stopped as a crash, the OOM killer or a
+// power cut would stop it just before each of the save's file calls in turn
+// (the fake calls change nothing from that call on, and the descriptors
+// close as a dead process's do), in the rename path over an old set and in
+// a first save. A load afterwards, on calls of its own, must find exactly
 // the old set or exactly the new one, and nothing of the save beside the
 // three files; so must it when the load's own repair is killed at each of
-// its calls first.
+// its calls first. The real program killed by a signal mid-save is the
+// end-to-end tests' part (save_crash_e2e_test.cpp).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "files/io_failure.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 #include "sim/world.h"
 #include "support/fake_file_calls.h"
@@ -49,28 +51,19 @@ std::map<std::string, std::string> newSet() {
             {"zensave.gnr", counterRecord(game.state.generation)}};
 }
 
-// Runs the work in a child process, which is killed just before its file
-// call number killAt; true when the child was killed there, false when it
-// ran to its end first.
-pid_t lastChild = 0;
-
+// Runs the work, killed just before its file call number killAt; true when
+// it was killed there, false when it ran to its end first. Whatever it did
+// after the kill point changed nothing.
 bool killedAt(int killAt, const std::function<void(FileCalls&)>& work, const std::vector<Fault>& faults = {}) {
-    pid_t child = fork();
-    lastChild = child;
-    if (child == 0) {
-        FakeFileCalls calls;
-        calls.killBeforeCall = killAt;
-        for (const Fault& fault : faults) calls.add(fault);
-        try {
-            work(calls);
-        } catch (...) {
-            _exit(1);
-        }
-        _exit(0);
+    FakeFileCalls calls;
+    calls.crashBeforeCall = killAt;
+    calls.flushesSkipped = true;
+    for (const Fault& fault : faults) calls.add(fault);
+    try {
+        work(calls);
+    } catch (const IoFailure&) {
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return calls.crashed();
 }
 
 struct Start {
@@ -96,12 +89,13 @@ protected:
     // A load here: the set it reads must be one whole set, and the
     // directory must hold nothing but that set afterwards.
     void expectOneWholeSet(const std::string& where) {
-        FileCalls calls;
+        FakeFileCalls calls;
+        calls.flushesSkipped = true;
         Game loaded;
         initWorld(loaded);
         bool read = true;
         try {
-            readSaveSet(loaded, calls);
+            PosixSaveStore(calls).load(loaded);
         } catch (const IoFailure& failure) {
             read = false;
             EXPECT_FALSE(GetParam().oldSet) << where << ": the old set would have loaded";
@@ -121,13 +115,13 @@ protected:
         }
     }
 
-    ScratchDirectory dir;
+    ScratchDirectory dir{ScratchDirectory::Enter::yes, ScratchDirectory::Medium::memory};
     int oldSets = 0, newSets = 0;
 };
 
 TEST_P(SaveKillPoints, ALoadAfterAKillAtAnyCallFindsTheOldSetOrTheNew) {
     const Game game = newGame();
-    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto save = [&](FileCalls& calls) { PosixSaveStore(calls).save(game); };
     int points = 0;
     for (int killAt = 1;; ++killAt) {
         prepare();
@@ -142,7 +136,7 @@ TEST_P(SaveKillPoints, ALoadAfterAKillAtAnyCallFindsTheOldSetOrTheNew) {
     EXPECT_GT(newSets, 0) << "the kills after the first rename finish the new set";
     prepare();
     FileCalls calls;
-    writeSaveSet(game, calls);
+    PosixSaveStore(calls).save(game);
     EXPECT_EQ(files(), newSet()) << "the save itself, not killed";
 }
 
@@ -150,10 +144,10 @@ TEST_P(SaveKillPoints, ALoadAfterAKillAtAnyCallFindsTheOldSetOrTheNew) {
 // repair leaves a state the next load still finishes.
 TEST_P(SaveKillPoints, ARepairKilledAtAnyCallIsFinishedByTheNextLoad) {
     const Game game = newGame();
-    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto save = [&](FileCalls& calls) { PosixSaveStore(calls).save(game); };
     auto load = [](FileCalls& calls) {
         Game loaded;
-        readSaveSet(loaded, calls);
+        PosixSaveStore(calls).load(loaded);
     };
     int repairPoints = 0;
     for (int killAt = 1;; ++killAt) {
@@ -178,7 +172,7 @@ TEST_P(SaveKillPoints, ARepairKilledAtAnyCallIsFinishedByTheNextLoad) {
 TEST_P(SaveKillPoints, APutBackKilledAtAnyCallStillGivesTheOldSet) {
     const Game game = newGame();
     const std::vector<Fault> thirdRenameFails = {{Call::rename, "", EXDEV, false, 3}};
-    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto save = [&](FileCalls& calls) { PosixSaveStore(calls).save(game); };
     int points = 0;
     for (int killAt = 1;; ++killAt) {
         prepare();
@@ -203,7 +197,7 @@ TEST_P(SaveKillPoints, APutBackKilledAtAnyCallStillGivesTheOldSet) {
 // locked, a running process's names are left alone.
 TEST_P(SaveKillPoints, LeftoversOfARunningNumberAreFinishedUnderTheLockOnly) {
     const Game game = newGame();
-    auto save = [&](FileCalls& calls) { writeSaveSet(game, calls); };
+    auto save = [&](FileCalls& calls) { PosixSaveStore(calls).save(game); };
     auto has = [&](const std::string& start, const std::string& end) {
         const auto names = dir.names();
         return std::any_of(names.begin(), names.end(),
@@ -221,7 +215,7 @@ TEST_P(SaveKillPoints, LeftoversOfARunningNumberAreFinishedUnderTheLockOnly) {
         for (const std::string& name : dir.names()) {
             if (name.ends_with(".rec")) {
                 std::string text = dir.readFile(name);
-                const std::string process = "process " + std::to_string(lastChild);
+                const std::string process = "process " + std::to_string(getpid());
                 ASSERT_NE(text.find(process), std::string::npos) << text;
                 text.replace(text.find(process), process.size(), "process 1");
                 dir.writeFile(name, text);
@@ -236,7 +230,7 @@ TEST_P(SaveKillPoints, LeftoversOfARunningNumberAreFinishedUnderTheLockOnly) {
         if (!locked) calls.add({Call::flock, "", ENOLCK});
         Game loaded;
         try {
-            readSaveSet(loaded, calls);
+            PosixSaveStore(calls).load(loaded);
         } catch (const IoFailure& failure) {
             // Unlocked, a first save's set is not whole yet.
             EXPECT_FALSE(locked || GetParam().oldSet) << int(failure.code);

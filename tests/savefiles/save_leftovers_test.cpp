@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/save_record.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 #include "support/sample_sets.h"
 #include "support/scratch_directory.h"
@@ -72,7 +73,7 @@ TEST_P(SaveLeftovers, AreLeftAndNotedAndTheOldSetLoads) {
     FileCalls calls;
     Game loaded;
     initWorld(loaded);
-    readSaveSet(loaded, calls);
+    PosixSaveStore(calls).load(loaded);
     EXPECT_EQ(saveBytesOf(loaded), kOldSet) << "the old set, whole";
     EXPECT_EQ(dir.contents(), before) << "nothing renamed in, nothing removed";
     const std::vector<std::string> notes = calls.takeNotes();

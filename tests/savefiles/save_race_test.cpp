@@ -5,14 +5,18 @@
 // system's file calls, as two players' programs are.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "files/io_failure.h"
+#include "savefiles/posix_save_store.h"
 #include "savefiles/save_set.h"
 #include "sim/world.h"
+#include "support/fake_file_calls.h"
 #include "support/scratch_directory.h"
 
 namespace zentilo {
@@ -56,12 +60,12 @@ TEST(SaveRace, TwoSavingAndOneLoadingNeverMeetAMixedSet) {
     ScratchDirectory dir;
     {
         FileCalls calls;
-        writeSaveSet(gameOf(2, 111, 3), calls);
+        PosixSaveStore(calls).save(gameOf(2, 111, 3));
     }
     auto saver = [](Game game) {
         return [game] {
             FileCalls calls;
-            for (int round = 0; round < kRounds; ++round) writeSaveSet(game, calls);
+            for (int round = 0; round < kRounds; ++round) PosixSaveStore(calls).save(game);
             return 0;
         };
     };
@@ -78,7 +82,7 @@ TEST(SaveRace, TwoSavingAndOneLoadingNeverMeetAMixedSet) {
             Game loaded;
             initWorld(loaded);
             try {
-                readSaveSet(loaded, calls);
+                PosixSaveStore(calls).load(loaded);
             } catch (const IoFailure&) {
                 _exit(3);
             }
@@ -107,10 +111,38 @@ TEST(SaveRace, TwoSavingAndOneLoadingNeverMeetAMixedSet) {
 
     FileCalls calls;
     Game last;
-    readSaveSet(last, calls);
+    PosixSaveStore(calls).load(last);
     EXPECT_NE(whichGame(last), 0);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"zensave.cnf", "zensave.fld", "zensave.gnr"}))
         << "nothing of either save left beside the set";
+}
+
+// While a load reads, the directory's lock is shared: another reader's
+// shared lock is had at once, and a saver's exclusive one is not.
+TEST(SaveRace, ALoadReadsUnderASharedLock) {
+    ScratchDirectory dir;
+    {
+        FileCalls calls;
+        PosixSaveStore(calls).save(gameOf(2, 111, 3));
+    }
+    FakeFileCalls calls;
+    int readerLocked = -1, saverLocked = -1;
+    calls.onCall = [&](const std::string& entry) {
+        if (entry != "read zensave.fld" || readerLocked != -1) return;
+        auto tryLock = [&](int operation) {
+            const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+            const int result = ::flock(fd, operation | LOCK_NB);
+            ::close(fd);
+            return result;
+        };
+        readerLocked = tryLock(LOCK_SH);
+        saverLocked = tryLock(LOCK_EX);
+    };
+    Game loaded;
+    PosixSaveStore(calls).load(loaded);
+    EXPECT_EQ(whichGame(loaded), 1);
+    EXPECT_EQ(readerLocked, 0) << "another reader goes on beside the load";
+    EXPECT_EQ(saverLocked, -1) << "no save runs while the load reads";
 }
 
 }  // namespace

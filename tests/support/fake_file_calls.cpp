@@ -33,6 +33,11 @@ bool FakeFileCalls::failing(Call call, const std::string& entry, const std::vect
                             int openFlags) {
     log.push_back(entry);
     if (killBeforeCall == calls()) std::raise(SIGKILL);
+    if (crashBeforeCall == calls()) crashed_ = true;
+    if (crashed_) {
+        errno = EIO;
+        return true;
+    }
     if (onCall) onCall(entry);
     for (PlannedFault& planned : faults_) {
         const Fault& fault = planned.fault;
@@ -81,19 +86,24 @@ int FakeFileCalls::fchmod(int fd, mode_t mode) {
 int FakeFileCalls::fsync(int fd) {
     std::string path = pathOf(fd);
     if (failing(Call::fsync, "fsync " + path, {path})) return -1;
-    return FileCalls::fsync(fd);
+    return flushesSkipped ? 0 : FileCalls::fsync(fd);
+}
+
+template <class Close>
+int FakeFileCalls::closing(Call call, const std::string& path, Close close) {
+    // A failing close still closes, as close(2) does.
+    const bool fails = failing(call, (call == Call::close ? "close " : "closedir ") + path, {path});
+    int faultError = errno;
+    int result = close();
+    if (!fails) return result;
+    errno = faultError;
+    return -1;
 }
 
 int FakeFileCalls::close(int fd) {
     std::string path = pathOf(fd);
     openFiles_.erase(fd);
-    // A failing close still closes, as close(2) does.
-    bool fails = failing(Call::close, "close " + path, {path});
-    int faultError = errno;
-    int result = FileCalls::close(fd);
-    if (!fails) return result;
-    errno = faultError;
-    return -1;
+    return closing(Call::close, path, [&] { return FileCalls::close(fd); });
 }
 
 int FakeFileCalls::rename(const char* from, const char* to) {
@@ -176,12 +186,7 @@ struct dirent* FakeFileCalls::readdir(DIR* directory) {
 int FakeFileCalls::closedir(DIR* directory) {
     std::string path = pathOf(dirfd(directory));
     openFiles_.erase(dirfd(directory));
-    bool fails = failing(Call::closedir, "closedir " + path, {path});
-    int faultError = errno;
-    int result = FileCalls::closedir(directory);
-    if (!fails) return result;
-    errno = faultError;
-    return -1;
+    return closing(Call::closedir, path, [&] { return FileCalls::closedir(directory); });
 }
 
 }  // namespace zentilo::testing

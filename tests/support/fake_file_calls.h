@@ -44,6 +44,17 @@ public:
     // Killed with SIGKILL just before this call (counted from 1 over every
     // call); 0: never.
     int killBeforeCall = 0;
+    // Stopped as by a crash just before this call, within the process: from
+    // that call on every call fails with EIO and changes nothing, except
+    // that a close still closes, as the system closes a dead process's
+    // descriptors (and lets go of its locks). Whatever the program does
+    // after, the disk holds what a kill at that call leaves. 0: never.
+    int crashBeforeCall = 0;
+    bool crashed() const { return crashed_; }
+    // An fsync that succeeds without waiting for the disk: for the tests
+    // that run a save thousands of times and need its calls, not its
+    // durability.
+    bool flushesSkipped = false;
     // How many calls have been made.
     int calls() const { return static_cast<int>(log.size()); }
     // How many log entries start with the text ("rename", "fsync <directory").
@@ -88,6 +99,11 @@ private:
     bool failing(Call call, const std::string& entry, const std::vector<std::string>& paths, int openFlags = 0);
     std::string pathOf(int fd) const;
 
+    // A close or closedir: it closes even when it fails.
+    template <class Close>
+    int closing(Call call, const std::string& path, Close close);
+
+    bool crashed_ = false;
     std::vector<PlannedFault> faults_;
     std::map<std::string, std::string> redirects_;
     std::map<int, std::string> openFiles_;

@@ -10,6 +10,7 @@ void FilesTest::SetUp() {
     ProgramTest::SetUp();
     dir.reset();  // a table case may set up again: leave the last directory first
     dir = std::make_unique<ScratchDirectory>();
+    savesOnDisk();
 }
 
 void FilesTest::TearDown() {

@@ -1,7 +1,7 @@
 #pragma once
-// The program fixture working in a scratch directory, for tests of the
-// commands that read and write files, with a way to see a stop's exit
-// status.
+// The program fixture working in a scratch directory, its save set the one
+// on the disk there, for tests of the commands through the system's file
+// calls (or a test's own), with a way to see a stop's exit status.
 #include <functional>
 #include <initializer_list>
 #include <memory>

@@ -12,7 +12,16 @@ void ProgramTest::SetUp() {
     menu = MenuState{};
     quitConfirmed = false;
     files = &systemFiles;
+    saves = MemorySaveStore{};
+    onDisk_ = false;
     console.start();
+}
+
+SaveStore& ProgramTest::saveStore() {
+    if (!onDisk_) return saves;
+    // Made again each time, on the calls the test has handed in by now.
+    diskSaves_.emplace(*files);
+    return *diskSaves_;
 }
 
 void ProgramTest::startUp() { zentilo::startUp(game, console); }
@@ -25,7 +34,7 @@ void ProgramTest::runKeys(std::initializer_list<std::uint8_t> codes) {
 void ProgramTest::runQueuedKeys() {
     try {
         stopOnFailedFileOperation(console, [&] {
-            while (!quitConfirmed) quitConfirmed = runMainLoopPass(game, menu, console, *files);
+            while (!quitConfirmed) quitConfirmed = runMainLoopPass(game, menu, console, programFiles());
         });
     } catch (const ScriptExhausted&) {
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "console/key_codes.h"
 #include "console/program_exit.h"
 #include "files/file_calls.h"
+#include "savefiles/memory_save_store.h"
+#include "savefiles/posix_save_store.h"
 #include "program/menu.h"
 #include "sim/world.h"
 #include "support/scripted_keyboard.h"
@@ -62,6 +65,16 @@ protected:
     // in others.
     FileCalls systemFiles;
     FileCalls* files = &systemFiles;
+    // The save set the program reads and writes: the one in memory, or
+    // with savesOnDisk the one in the current directory, through *files.
+    MemorySaveStore saves;
+    void savesOnDisk() { onDisk_ = true; }
+    SaveStore& saveStore();
+    ProgramFiles programFiles() { return {*files, saveStore()}; }
+
+private:
+    bool onDisk_ = false;
+    std::optional<PosixSaveStore> diskSaves_;
 };
 
 // A UTF-8 text as the screen holds it.

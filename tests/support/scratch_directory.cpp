@@ -1,6 +1,7 @@
 #include "support/scratch_directory.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,8 +13,13 @@
 
 namespace zentilo::testing {
 
-ScratchDirectory::ScratchDirectory(Enter enter) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zentilo-test-XXXXXX").string();
+ScratchDirectory::ScratchDirectory(Enter enter, Medium medium) {
+    std::error_code ignored;
+    const std::filesystem::path memory = "/dev/shm";
+    const bool inMemory = medium == Medium::memory && std::filesystem::is_directory(memory, ignored) &&
+                          ::access(memory.c_str(), W_OK) == 0;
+    std::string pattern =
+        ((inMemory ? memory : std::filesystem::temp_directory_path()) / "zentilo-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
     }

@@ -15,8 +15,12 @@ namespace zentilo::testing {
 class ScratchDirectory {
 public:
     enum class Enter { yes, no };
+    // Under the temporary folder, or in memory (/dev/shm, where there is
+    // one) for a test that makes and removes thousands of names and needs
+    // no disk under them.
+    enum class Medium { temporaryFolder, memory };
 
-    explicit ScratchDirectory(Enter enter = Enter::yes);
+    explicit ScratchDirectory(Enter enter = Enter::yes, Medium medium = Medium::temporaryFolder);
     ~ScratchDirectory() { leave(); }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;

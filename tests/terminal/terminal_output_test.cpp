@@ -33,8 +33,8 @@ public:
         close(saved_);
         close(pipe_[0]);
         close(pipe_[1]);
-        signal_flags::endSignal = 0;
-        signal_flags::hungUp = 0;
+        gSignalReach.endSignal = 0;
+        gSignalReach.hungUp = 0;
     }
 
 private:
@@ -51,13 +51,13 @@ long millisecondsToWrite() {
 TEST(TerminalOutput, AfterAHangUpNothingWaitsAndOnAnEndSignalOnlyAShortWhile) {
     {
         FullOutput full;
-        signal_flags::endSignal = SIGHUP;
-        signal_flags::hungUp = 1;
+        gSignalReach.endSignal = SIGHUP;
+        gSignalReach.hungUp = 1;
         EXPECT_LT(millisecondsToWrite(), 50) << "waited after a hang-up";
     }
     {
         FullOutput full;
-        signal_flags::endSignal = SIGTERM;
+        gSignalReach.endSignal = SIGTERM;
         const long took = millisecondsToWrite();
         EXPECT_GE(took, 150) << "a terminal that is slow, not gone, gets its while";
         EXPECT_LT(took, 1000);

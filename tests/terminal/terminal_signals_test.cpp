@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "terminal/signal_flags.h"
 
@@ -43,10 +44,14 @@ TEST(TerminalSignals, TheActionsFromBeforeComeBackAndSigpipeIsIgnoredMeanwhile) 
     EXPECT_EQ(crashStack.ss_sp, actions->crashStack) << "the crash handler's own stack";
 
     // A signal that would end the program is noted as an end, with its number.
-    signal_flags::endSignal = 0;
-    raise(SIGUSR1);
-    EXPECT_EQ(takeSignals().endSignal, SIGUSR1);
-    signal_flags::endSignal = 0;
+    // Of two, the first gives the status: a shutdown's SIGTERM after the
+    // player's SIGUSR1 does not change how the run ended.
+    for (const auto& signals : {std::vector<int>{SIGUSR1}, std::vector<int>{SIGUSR1, SIGTERM}}) {
+        gSignalReach.endSignal = 0;
+        for (int signal : signals) raise(signal);
+        EXPECT_EQ(takeSignals().endSignal, SIGUSR1) << signals.size() << " signals";
+    }
+    gSignalReach.endSignal = 0;
 
     restoreSignalActions(*actions);
     EXPECT_EQ(actionOf(SIGUSR1).sa_handler, someonesHandler);
