@@ -26,6 +26,7 @@
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_renderer.h"
 #include "program/main_program.h"
+#include "savefiles/posix_save_store.h"
 #include "sim/world.h"
 
 namespace {
@@ -133,7 +134,7 @@ bool fieldInRange(const Field& field) {
     return true;
 }
 
-void runPasses(Game& game, Console& console, FileCalls& files) {
+void runPasses(Game& game, Console& console, ProgramFiles files) {
     const bool orderedAtStart = limitsInOrder(game.settings);
     MenuState menu;
     for (bool quit = false; !quit;) {
@@ -208,11 +209,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console(keyboard);
     Game game;
     FileCalls files;
+    PosixSaveStore saves(files);
     try {
         stopOnFailedFileOperation(console, [&] {
             startUp(game, console);
-            loadGame(game, console, files);
-            runPasses(game, console, files);
+            loadGame(game, console, saves);
+            runPasses(game, console, ProgramFiles{files, saves});
         });
     } catch (const KeysRunOut&) {
     } catch (const ProgramExit&) {
