@@ -65,6 +65,22 @@ void TerminalContext::restoreHandlers() {
     restoreSignalActions(*actions_);
 }
 
+RestoreRecord& TerminalContext::claimRecord() {
+    if (recordClaimed_) throw std::logic_error("a terminal session is already running");
+    recordClaimed_ = true;
+    // What an earlier session left is no terminal's now.
+    record_.active = 0;
+    record_.haveModes = false;
+    record_.setLeave({});
+    record_.setSizeBack({});
+    return record_;
+}
+
+void TerminalContext::releaseRecord() {
+    record_.active = 0;
+    recordClaimed_ = false;
+}
+
 TerminalSignals TerminalContext::takeSignals() { return zentilo::takeSignals(); }
 
 int TerminalContext::wakeFd() const { return gSignalReach.wakePipe[0]; }

@@ -30,8 +30,12 @@ public:
     void installHandlers();
     void restoreHandlers();
 
-    // The record the crash handler reads: the one session's.
-    RestoreRecord& record() { return record_; }
+    // The record the crash handler reads, handed to one session at a time,
+    // blank: a second session while one holds it is refused
+    // (std::logic_error), as it would put back the wrong terminal.
+    RestoreRecord& claimRecord();
+    void releaseRecord();
+    const RestoreRecord& record() const { return record_; }
 
     // What the handlers have noted since the last takeSignals().
     TerminalSignals takeSignals();
@@ -54,6 +58,7 @@ private:
     // Large (the crash handler's stack is in it), so kept off the caller's.
     std::unique_ptr<SignalActions> actions_;
     bool installed_ = false;
+    bool recordClaimed_ = false;
 };
 
 }  // namespace zentilo

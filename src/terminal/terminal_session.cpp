@@ -48,7 +48,7 @@ int stopSignal() {
 
 TerminalSession::TerminalSession(TerminalContext& context, const TerminalProfile& profile,
                                  std::optional<TerminalSize> sizeToGiveBack)
-    : context_(context), record_(context.record()) {
+    : context_(context), record_(context.claimRecord()) {
     const TerminalCapabilities& capabilities = profile.capabilities;
     const bool hasShape = !capabilities.cursorShapeOn.empty() && !capabilities.cursorShapeOff.empty();
     frameBegin_ = capabilities.synchronizeBegin;
@@ -79,7 +79,10 @@ TerminalSession::TerminalSession(TerminalContext& context, const TerminalProfile
     }
 }
 
-TerminalSession::~TerminalSession() { restore(); }
+TerminalSession::~TerminalSession() {
+    restore();
+    context_.releaseRecord();
+}
 
 void TerminalSession::restore() {
     if (ended_) return;

@@ -10,31 +10,39 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
 #include "terminal/restore_record.h"
+#include "terminal/terminal_session.h"
 #include "terminal/terminal_output.h"
 
 namespace zentilo {
 namespace {
 
-// The terminal's input is /dev/null while it lives, so that no session of
-// the test takes a developer's terminal into raw mode.
+// The terminal's input and output are /dev/null while it lives, so that no
+// session of the test takes a developer's terminal into raw mode or resizes
+// its window. (What gtest says meanwhile goes there too; the failed test's
+// name is still said at the end.)
 class NoTerminal {
 public:
-    NoTerminal() : saved_(dup(kInputFd)) {
-        int null = open("/dev/null", O_RDONLY);
+    NoTerminal() : savedInput_(dup(kInputFd)), savedOutput_((std::fflush(stdout), dup(kOutputFd))) {
+        int null = open("/dev/null", O_RDWR);
         dup2(null, kInputFd);
+        dup2(null, kOutputFd);
         close(null);
     }
     ~NoTerminal() {
-        dup2(saved_, kInputFd);
-        close(saved_);
+        std::fflush(stdout);
+        dup2(savedInput_, kInputFd);
+        dup2(savedOutput_, kOutputFd);
+        close(savedInput_);
+        close(savedOutput_);
     }
 
 private:
-    int saved_;
+    int savedInput_, savedOutput_;
 };
 
 struct sigaction actionOf(int signal) {
@@ -57,6 +65,20 @@ TEST(TerminalContexts, ASecondIsRefusedWhileTheFirstLivesAndMayStartOnceItEnded)
     EXPECT_EQ(publishedRestoreRecord(), nullptr);
     std::optional<TerminalContext> again;
     EXPECT_NO_THROW(again.emplace());
+}
+
+// One session at a time holds the context's record, and each finds it blank.
+TEST(TerminalContexts, HandTheirRecordToOneSessionAtATime) {
+    NoTerminal noTerminal;
+    TerminalContext context;
+    {
+        TerminalSession first(context, TerminalProfile{}, TerminalSize{80, 25});
+        EXPECT_GT(context.record().sizeBackLength, 0u);
+        EXPECT_THROW(TerminalSession second(context), std::logic_error);
+    }
+    std::optional<TerminalSession> again;
+    EXPECT_NO_THROW(again.emplace(context));
+    EXPECT_EQ(context.record().sizeBackLength, 0u) << "nothing of the first session's terminal is given back";
 }
 
 // What the context took for the run it gives back when it ends, even where
