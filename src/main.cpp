@@ -22,6 +22,7 @@
 #include "savefiles/posix_save_store.h"
 #include "sim/world.h"
 #include "terminal/terminal_check.h"
+#include "terminal/terminal_context.h"
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_profile.h"
@@ -60,8 +61,9 @@ int runOnTerminal(zentilo::PaletteChoice palette) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
-    TerminalSession session(profile, grownFrom);
-    TerminalDevice device(profile, &session);
+    TerminalContext context;
+    TerminalSession session(context, profile, grownFrom);
+    TerminalDevice device(profile, context, &session);
     Console console(device);
     Game game;
     FileCalls files;

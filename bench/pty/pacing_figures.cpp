@@ -40,8 +40,9 @@ double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).co
 
 int runPacedLoopDriver(const std::string& resultFile) {
     const TerminalProfile profile = profileFromEnvironment(PaletteChoice::pc);
-    TerminalSession session(profile);
-    GenerationCounter device(profile, &session);
+    TerminalContext context;
+    TerminalSession session(context, profile);
+    GenerationCounter device(profile, context, &session);
     Console console(device);
     Game game = startSequence(console, FieldSequence::busy);
     const auto start = Clock::now();

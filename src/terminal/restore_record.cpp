@@ -27,16 +27,6 @@ void RestoreRecord::keep(char* buffer, std::size_t room, std::size_t& length, co
     for (std::size_t i = 0; i < length; ++i) buffer[i] = bytes[i];
 }
 
-bool claimRestoreRecord(RestoreRecord* record) {
-    RestoreRecord* none = nullptr;
-    return gSignalReach.restoreRecord.compare_exchange_strong(none, record);
-}
-
-void releaseRestoreRecord(RestoreRecord* record) {
-    RestoreRecord* held = record;
-    gSignalReach.restoreRecord.compare_exchange_strong(held, nullptr);
-}
-
 RestoreRecord* publishedRestoreRecord() { return gSignalReach.restoreRecord.load(); }
 
 void restoreFromRecordInHandler(RestoreRecord& record) {

@@ -34,12 +34,9 @@ private:
 // The cursor to a fresh line below the picture, where the shell writes next.
 inline constexpr char kParkForShell[] = "\x1b[999;1H\r\n";
 
-// The record the handlers read: the one session's, while it lives; null
-// before and after. It is claimed by compare-and-swap, so that a second
-// session can never silently take over the first one's: false when another
-// record holds the place. Only the record that holds it lets go of it.
-bool claimRestoreRecord(RestoreRecord* record);
-void releaseRestoreRecord(RestoreRecord* record);
+// The record the handlers read: the terminal context's (terminal_context.h),
+// which claims its place by compare-and-swap, while it lives; null before
+// and after.
 RestoreRecord* publishedRestoreRecord();
 
 // For the crash handler: the terminal back from the record as it is, the

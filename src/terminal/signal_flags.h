@@ -4,8 +4,11 @@
 // handler does not need: the flags the handlers set for the terminal
 // backend to act on where the program waits (each a plain flag of a
 // signal-safe type), the self-pipe through which they wake the device's
-// poll, and the terminal session's restore record (restore_record.h),
-// which the crash handler puts the terminal back from.
+// poll, and the terminal context's restore record (restore_record.h),
+// which the crash handler puts the terminal back from. The terminal context
+// (terminal_context.h) is what makes, claims and gives back each of them for
+// a run, and what the program reads the notes through; only the handlers and
+// the output's deadline while the program ends read them here.
 #include <atomic>
 #include <csignal>
 
@@ -24,7 +27,7 @@ struct SignalReach {
     volatile std::sig_atomic_t woken = 0;
     // The self-pipe: a handler writes a byte, the device's poll sees it.
     int wakePipe[2] = {-1, -1};
-    // The one session's record, claimed by compare-and-swap; a lock-free
+    // The one context's record, claimed by compare-and-swap; a lock-free
     // atomic pointer is safe to read in a handler.
     std::atomic<RestoreRecord*> restoreRecord{nullptr};
 };

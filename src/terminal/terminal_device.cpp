@@ -10,8 +10,6 @@
 #include "console/program_exit.h"
 #include "terminal/terminal_size.h"
 #include "terminal/terminal_output.h"
-#include "terminal/signal_flags.h"
-#include "terminal/terminal_signals.h"
 
 namespace zentilo {
 namespace {
@@ -34,9 +32,9 @@ int millisecondsUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(const TerminalProfile& profile, TerminalSession* session)
-    : profile_(profile), session_(session), decoder_(profile.input) {
-    useBreakFlag(interruptFlag());
+TerminalDevice::TerminalDevice(const TerminalProfile& profile, TerminalContext& context, TerminalSession* session)
+    : profile_(profile), context_(context), session_(session), decoder_(profile.input) {
+    useBreakFlag(context_.interruptFlag());
     if (session_ != nullptr) {
         frameBegin_ = session_->frameBegin();
         frameEnd_ = session_->frameEnd();
@@ -69,7 +67,7 @@ bool TerminalDevice::readAvailable(int timeoutMs) {
     // A signal noted while the program was busy counts before the wait; one
     // that comes during it wakes the poll through the signal pipe.
     actOnSignals();
-    pollfd fds[2] = {{kInputFd, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+    pollfd fds[2] = {{kInputFd, POLLIN, 0}, {context_.wakeFd(), POLLIN, 0}};
     int ready = poll(fds, 2, timeoutMs);
     if (ready < 0 || (fds[1].revents & POLLIN) != 0) actOnSignals();
     if (ready <= 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
@@ -84,14 +82,14 @@ bool TerminalDevice::readAvailable(int timeoutMs) {
         // hang-up whether or not its signal has come (or comes at all). A
         // signal noted first says how the program ends.
         actOnSignals();
-        gSignalReach.hungUp = 1;
+        context_.noteHangUp();
         throw ProgramExit{128 + SIGHUP};
     }
     return false;
 }
 
 void TerminalDevice::actOnSignals() {
-    TerminalSignals noted = takeSignals();
+    TerminalSignals noted = context_.takeSignals();
     if (noted.endSignal != 0) throw ProgramExit{128 + noted.endSignal};
     if (session_ != nullptr && noted.stop) {
         session_->suspend();
@@ -152,7 +150,7 @@ void TerminalDevice::delay(int milliseconds) {
         int left = millisecondsUntil(deadline);
         if (left == 0) return;
         // Sleeps; a signal cuts it short through the signal pipe.
-        pollfd wake{signalWakeFd(), POLLIN, 0};
+        pollfd wake{context_.wakeFd(), POLLIN, 0};
         poll(&wake, 1, left);
     }
 }

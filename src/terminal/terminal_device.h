@@ -6,6 +6,7 @@
 
 #include "console/console_device.h"
 #include "terminal/key_decoder.h"
+#include "terminal/terminal_context.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/terminal_session.h"
@@ -14,10 +15,10 @@ namespace zentilo {
 
 class TerminalDevice : public ConsoleDevice {
 public:
-    TerminalDevice() : TerminalDevice(TerminalProfile{}) {}
-    // The session, when there is one, is what a stop and a continue act on;
-    // what came from the keyboard while it started is read first.
-    explicit TerminalDevice(const TerminalProfile& profile, TerminalSession* session = nullptr);
+    // The context is where the signals are noted; the session, when there
+    // is one, is what a stop and a continue act on, and what came from the
+    // keyboard while it started is read first.
+    TerminalDevice(const TerminalProfile& profile, TerminalContext& context, TerminalSession* session = nullptr);
 
     void present(ScreenModel& model) override;
     // At most one frame per display refresh (1/60 s), and none while the
@@ -52,6 +53,7 @@ private:
     void fitToTerminal();
 
     TerminalProfile profile_;
+    TerminalContext& context_;
     TerminalSession* session_;
     KeyDecoder decoder_;
     TerminalRenderer renderer_;

@@ -4,10 +4,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <stdexcept>
 
 #include "terminal/cursor_style_query.h"
-#include "terminal/signal_flags.h"
+#include "terminal/terminal_signals.h"
 #include "terminal/terminal_output.h"
 #include "terminal/window_resize.h"
 
@@ -47,10 +46,9 @@ int stopSignal() {
 
 }  // namespace
 
-TerminalSession::TerminalSession(const TerminalProfile& profile, std::optional<TerminalSize> sizeToGiveBack) {
-    // One terminal, one session: a second would take over the first one's
-    // modes and handlers, and put back the wrong terminal.
-    if (!claimRestoreRecord(&record_)) throw std::logic_error("a terminal session is already running");
+TerminalSession::TerminalSession(TerminalContext& context, const TerminalProfile& profile,
+                                 std::optional<TerminalSize> sizeToGiveBack)
+    : context_(context), record_(context.claimRecord()) {
     const TerminalCapabilities& capabilities = profile.capabilities;
     const bool hasShape = !capabilities.cursorShapeOn.empty() && !capabilities.cursorShapeOff.empty();
     frameBegin_ = capabilities.synchronizeBegin;
@@ -64,7 +62,7 @@ TerminalSession::TerminalSession(const TerminalProfile& profile, std::optional<T
     rawModes_ = rawFrom(record_.modes);
     if (tcsetattr(kInputFd, TCSADRAIN, &rawModes_) != 0) return;
     record_.active = 1;
-    installSignalHandlers(signals_);
+    context_.installHandlers();
     if (hasShape) {
         const TerminalAnswers answers = askTerminal(typedAhead_);
         // The shape the player has, to give back exactly that. A terminal
@@ -81,16 +79,18 @@ TerminalSession::TerminalSession(const TerminalProfile& profile, std::optional<T
     }
 }
 
-TerminalSession::~TerminalSession() { restore(); }
+TerminalSession::~TerminalSession() {
+    restore();
+    context_.releaseRecord();
+}
 
 void TerminalSession::restore() {
     if (ended_) return;
     ended_ = true;
     // Ending on a signal the shell's prompt would land on the picture.
-    leaveRawMode(gSignalReach.endSignal != 0);
+    leaveRawMode(context_.endSignal() != 0);
     writeToTerminal(record_.sizeBack, record_.sizeBackLength);
-    restoreSignalActions(signals_);
-    releaseRestoreRecord(&record_);
+    context_.restoreHandlers();
 }
 
 void TerminalSession::leaveRawMode(bool parkCursor) {
@@ -99,7 +99,7 @@ void TerminalSession::leaveRawMode(bool parkCursor) {
     if (parkCursor) writeToTerminal(kParkForShell, sizeof kParkForShell - 1);
     // Ending on a signal the terminal may not drain; Linux has already
     // processed what was written, so changing the modes at once loses nothing.
-    setModes(record_.modes, signal_flags::ending() ? TCSANOW : TCSADRAIN);
+    setModes(record_.modes, context_.ending() ? TCSANOW : TCSADRAIN);
     record_.active = 0;
 }
 
@@ -114,7 +114,7 @@ void TerminalSession::suspend() {
     leaveRawMode(true);
     stopProcess(stopSignal());
     // Here once continued.
-    gSignalReach.continued = 0;
+    context_.forgetContinue();
     if (wasRaw) enterRawMode();
 }
 

@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "terminal/restore_record.h"
+#include "terminal/terminal_context.h"
 #include "terminal/terminal_profile.h"
-#include "terminal/terminal_signals.h"
 #include "terminal/terminal_size.h"
 
 namespace zentilo {
@@ -23,12 +22,13 @@ namespace zentilo {
 // not say gets no shape at all, so the player's own is never replaced.
 // The same question asks whether the terminal shows a frame whole
 // (synchronized output, DEC private mode 2026). What the crash handler
-// needs to put the terminal back is in a record the session publishes.
+// needs to put the terminal back the session keeps in the context's record;
+// the handlers and the record are the context's, which outlives it.
 class TerminalSession {
 public:
-    TerminalSession() : TerminalSession(TerminalProfile{}) {}
     // sizeToGiveBack: the window's own size, where the program had it grown.
-    explicit TerminalSession(const TerminalProfile& profile, std::optional<TerminalSize> sizeToGiveBack = {});
+    explicit TerminalSession(TerminalContext& context, const TerminalProfile& profile = {},
+                             std::optional<TerminalSize> sizeToGiveBack = {});
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -66,8 +66,8 @@ private:
     std::string enter_;  // the program's cursor shape
     std::string frameBegin_, frameEnd_;
     std::string typedAhead_;
-    RestoreRecord record_;
-    SignalActions signals_;
+    TerminalContext& context_;
+    RestoreRecord& record_;
     bool ended_ = false;
 };
 

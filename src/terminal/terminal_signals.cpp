@@ -1,6 +1,5 @@
 #include "terminal/terminal_signals.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +10,6 @@
 
 namespace zentilo {
 namespace {
-
 
 void wake() {
     int savedErrno = errno;
@@ -84,18 +82,6 @@ void handle(SignalActions& actions, int signal, void (*handler)(int), int flags 
     }
 }
 
-void makeWakePipe() {
-    if (gSignalReach.wakePipe[0] >= 0) return;
-    if (pipe(gSignalReach.wakePipe) != 0) {
-        gSignalReach.wakePipe[0] = gSignalReach.wakePipe[1] = -1;
-        return;
-    }
-    for (int fd : gSignalReach.wakePipe) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-}
-
 void installCrashHandlers(SignalActions& actions) {
     stack_t crashStack{};
     crashStack.ss_sp = actions.crashStack;
@@ -107,7 +93,6 @@ void installCrashHandlers(SignalActions& actions) {
 }  // namespace
 
 void installSignalHandlers(SignalActions& actions) {
-    makeWakePipe();
     handle(actions, SIGINT, onInterrupt);
     for (int signal : kEndSignals) handle(actions, signal, onEnd);
 #if defined(SIGRTMIN) && !defined(__EMSCRIPTEN__)
@@ -151,10 +136,6 @@ TerminalSignals takeSignals() {
     gSignalReach.resized = 0;
     return noted;
 }
-
-int signalWakeFd() { return gSignalReach.wakePipe[0]; }
-
-volatile std::sig_atomic_t& interruptFlag() { return gSignalReach.interrupted; }
 
 void stopProcess(int signal) {
     if (signal == SIGTSTP) {

@@ -21,7 +21,8 @@ struct SignalActions {
     alignas(16) char crashStack[64 * 1024];
 };
 
-// Puts the handlers in place, keeping what they replace. The handlers only
+// Puts the handlers in place, keeping what they replace (the terminal
+// context, terminal_context.h, does it for a run and owns the wake pipe). The handlers only
 // note (signal_flags.h); the device acts where the program waits, so that
 // the terminal is restored in one place and never from inside a handler. A
 // crash is the one exception: it cannot wait, so its handler restores the
@@ -41,14 +42,8 @@ struct TerminalSignals {
     bool continued = false;  // SIGCONT after a stop that was not ours
     bool resized = false;    // SIGWINCH
 };
+// The wake pipe is drained on the way.
 TerminalSignals takeSignals();
-
-// Becomes readable when a signal has been noted: polled beside the input, so
-// a signal that comes just before a wait still ends the wait.
-int signalWakeFd();
-
-// Ctrl-C's flag, which the terminal's console device hands the console.
-volatile std::sig_atomic_t& interruptFlag();
 
 // Stops the process with the signal (SIGTSTP with its default action for
 // the stop, or SIGSTOP) and returns once it is continued.
