@@ -80,10 +80,6 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  zentilo_page_save_file: function(path) {
-    return Module['zentiloPage'].saveFile(UTF8ToString(path));
-  },
-
   zentilo_page_before_read__deps: ['$Asyncify'],
   zentilo_page_before_read: function() {
     return Asyncify.handleSleep(function(wakeUp) {
@@ -93,9 +89,9 @@ mergeInto(LibraryManager.library, {
   },
 
   zentilo_page_end_run__deps: ['$Asyncify'],
-  zentilo_page_end_run: function(status, writtenSaveFiles, keepGame) {
+  zentilo_page_end_run: function(status, saved, keepGame) {
     return Asyncify.handleSleep(function(wakeUp) {
-      Module['zentiloPage'].endRun(status, writtenSaveFiles, keepGame !== 0, function() { wakeUp(); });
+      Module['zentiloPage'].endRun(status, saved !== 0, keepGame !== 0, function() { wakeUp(); });
     });
   },
 });
