@@ -43,7 +43,7 @@ target_link_options(zentilo_web PRIVATE
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   # The calls the page reads the game in play through (game_in_play.h).
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_zentilo_game_generation','_zentilo_game_modified','_zentilo_game_save_files']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_zentilo_game_generation','_zentilo_game_modified','_zentilo_game_save_file']"
   --js-library ${zentilo_bridge}
   # The help text, where the program looks when the working directory has
   # none: the working directory holds only what the user saves.

@@ -94,6 +94,8 @@
     input: [],
     wake: null,
     workingDirectory: null,
+    // The save files' names, in the program's order of them.
+    saveNames: parts.saveNames,
     write: function (bytes) { terminal.write(bytes); },
     yieldNow: yieldNow,
     turnTaken: turnTaken,
