@@ -43,7 +43,7 @@ target_link_options(zentilo_web PRIVATE
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   # The calls the page reads the game in play through (game_in_play.h).
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_zentilo_game_generation','_zentilo_game_modified','_zentilo_game_save_files']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_zentilo_game_generation','_zentilo_game_modified','_zentilo_game_save_file']"
   --js-library ${zentilo_bridge}
   # The help text, where the program looks when the working directory has
   # none: the working directory holds only what the user saves.
@@ -126,3 +126,20 @@ add_custom_target(zentilo_service_worker ALL
           -DFILES=${zentilo_cached_list} -P ${CMAKE_SOURCE_DIR}/cmake/stamp_service_worker.cmake
   VERBATIM)
 add_dependencies(zentilo_service_worker zentilo_web zentilo_site)
+
+# The screen's geometry for the browser tests, made from the program's own
+# layout by a small program run on Node, into the build tree beside the
+# packages the tests run with (they import ../generated/field_geometry.mjs).
+add_executable(zentilo_field_geometry ${CMAKE_SOURCE_DIR}/tests/browser/field_geometry_module.cpp)
+target_link_libraries(zentilo_field_geometry PRIVATE zentilo_screen)
+# One file, the WebAssembly inside it: Node then has nothing to fetch.
+target_link_options(zentilo_field_geometry PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+set_target_properties(zentilo_field_geometry PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+zentilo_layer_user(tests/browser zentilo_field_geometry)
+set(zentilo_field_geometry_module ${ZENTILO_NPM_DIR}/generated/field_geometry.mjs)
+add_custom_command(
+  OUTPUT ${zentilo_field_geometry_module}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZENTILO_NPM_DIR}/generated
+  COMMAND ${ZENTILO_NODE} $<TARGET_FILE:zentilo_field_geometry> > ${zentilo_field_geometry_module}
+  DEPENDS zentilo_field_geometry)
+add_custom_target(zentilo_test_geometry ALL DEPENDS ${zentilo_field_geometry_module})

@@ -94,10 +94,11 @@
     input: [],
     wake: null,
     workingDirectory: null,
+    // The save files' names, in the program's order of them.
+    saveNames: parts.saveNames,
     write: function (bytes) { terminal.write(bytes); },
     yieldNow: yieldNow,
     turnTaken: turnTaken,
-    saveFile: saveFile,
     beginRun: beginRun,
     beforeRead: beforeRead,
     endRun: endRun,
@@ -228,14 +229,6 @@
     });
   }
 
-  // The save file a path names in the working directory: its number in
-  // saveNames, or -1.
-  function saveFile(path) {
-    var slash = path.lastIndexOf('/');
-    var directory = slash < 0 ? page.workingDirectory : path.slice(0, slash);
-    return directory === page.workingDirectory ? parts.saveNames.indexOf(path.slice(slash + 1)) : -1;
-  }
-
   function beforeRead(done) {
     if (run.storeReadAtTurn === run.turns) {
       done();
@@ -244,20 +237,21 @@
     readStoreIntoDirectory().then(done);
   }
 
-  // Stores the save files the run wrote, frees the lock for the next tab and
-  // says how the run ended.
-  function endRun(status, writtenSaveFiles, keepGame, done) {
+  // Stores the save set when the run saved it (replaced it whole), frees
+  // the lock for the next tab and says how the run ended.
+  function endRun(status, setSaved, keepGame, done) {
     var inPlay = keepGame && run.watch ? run.watch.saveFiles() : null;
     run.watch = null;
     var saved = {};
-    parts.saveNames.forEach(function (name, number) {
-      if ((writtenSaveFiles & (1 << number)) === 0) return;
-      try {
-        saved[name] = Module.FS.readFile(savePath(name));
-      } catch (error) {
-        // Written and then moved away: nothing of it to keep.
-      }
-    });
+    if (setSaved) {
+      parts.saveNames.forEach(function (name) {
+        try {
+          saved[name] = Module.FS.readFile(savePath(name));
+        } catch (error) {
+          // Moved away since: nothing of it to keep.
+        }
+      });
+    }
     var kept = Object.keys(saved).length === 0 ? Promise.resolve() : store.write(saved).catch(function (error) {
       showFiles('The browser storage could not keep the saved game: ' + error.message + '.');
     });

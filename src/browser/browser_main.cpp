@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include "browser/browser_device.h"
-#include "browser/browser_file_calls.h"
+#include "files/file_calls.h"
 #include "browser/page_bridge.h"
+#include "browser/page_save_store.h"
 #include "console/console.h"
 #include "program/main_program.h"
 #include "sim/world.h"
@@ -20,14 +21,15 @@ constexpr char kWorkingDirectory[] = "/zentilo";
 int runOnce(zentilo::BrowserDevice& device) {
     zentilo::Console console(device);
     zentilo::Game game;
-    zentilo::BrowserFileCalls files;
+    zentilo::FileCalls files;
+    zentilo::PageSaveStore saves(files);
     zentilo_page_begin_run(&game);
-    int status = zentilo::runProgram(game, console, files);
+    int status = zentilo::runProgram(game, console, {files, saves});
     console.flush();
     device.draw();
     // Only the confirmed quit ends a run with 0, and it saved what there was.
     const bool keepGame = status != 0 && game.state.modified;
-    zentilo_page_end_run(status, files.writtenSaveFiles(), keepGame ? 1 : 0);
+    zentilo_page_end_run(status, saves.replaced() ? 1 : 0, keepGame ? 1 : 0);
     return status;
 }
 

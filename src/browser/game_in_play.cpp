@@ -13,10 +13,10 @@ EMSCRIPTEN_KEEPALIVE int zentilo_game_generation(const zentilo::Game* game) { re
 
 EMSCRIPTEN_KEEPALIVE int zentilo_game_modified(const zentilo::Game* game) { return game->state.modified ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE void zentilo_game_save_files(const zentilo::Game* game, std::uint8_t* out) {
-    const std::string records = zentilo::settingsRecord(game->settings) + zentilo::fieldRecord(game->liveField) +
-                                zentilo::counterRecord(game->state.generation);
-    std::copy_n(records.begin(), std::min(records.size(), zentilo::kGameInPlaySize), out);
+EMSCRIPTEN_KEEPALIVE int zentilo_game_save_file(const zentilo::Game* game, int file, std::uint8_t* out) {
+    const std::string record = zentilo::saveBytesOf(*game).at(static_cast<std::size_t>(file));
+    if (out != nullptr) std::copy(record.begin(), record.end(), out);
+    return static_cast<int>(record.size());
 }
 
 }

@@ -5,23 +5,17 @@
 // a confirmed quit would write, for the page to keep aside when a run ends
 // any other way or its tab closes. The page holds the game's address only as
 // a handle for these calls.
-#include <cstddef>
 #include <cstdint>
 
 #include "sim/world.h"
-
-namespace zentilo {
-
-// The three save files one after the other: settings, field, counter.
-inline constexpr std::size_t kGameInPlaySize = 10 + 990 + 2;
-
-}  // namespace zentilo
 
 extern "C" {
 
 int zentilo_game_generation(const zentilo::Game* game);
 int zentilo_game_modified(const zentilo::Game* game);
-// Writes the kGameInPlaySize bytes of the save files into `out`.
-void zentilo_game_save_files(const zentilo::Game* game, std::uint8_t* out);
+// The save file numbered `file` (0 settings, 1 field, 2 counter, the order
+// of the page's names) as the game would be saved now: its length, and its
+// bytes written into `out` unless that is null.
+int zentilo_game_save_file(const zentilo::Game* game, int file, std::uint8_t* out);
 
 }

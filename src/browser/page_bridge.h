@@ -29,18 +29,14 @@ void zentilo_page_make_directory(const char* directory);
 // run ends the page watches the game through the calls of game_in_play.h,
 // the game its handle.
 void zentilo_page_begin_run(const zentilo::Game* game);
-// The page's number (0-2) of the save file the path names, or -1 for any
-// other file.
-int zentilo_page_save_file(const char* path);
 // Waits until the working directory holds the stored save set as it is
 // now; returns at once when the copy was brought up to date since the
 // browser last had its turn.
 void zentilo_page_before_read();
-// Waits until the save files the run wrote (bit n: the page's file n) are
-// kept in the browser's storage, and the game in play with them when
-// keepGame is set (a run that ended other than by the confirmed quit, in a
-// modified game), then lets another tab play and says the run has ended
-// with the status.
-void zentilo_page_end_run(int status, unsigned writtenSaveFiles, int keepGame);
+// Waits until the save set is kept in the browser's storage, when the run
+// replaced it (saved), and the game in play with it when keepGame is set (a
+// run that ended other than by the confirmed quit, in a modified game), then
+// lets another tab play and says the run has ended with the status.
+void zentilo_page_end_run(int status, int saved, int keepGame);
 
 }

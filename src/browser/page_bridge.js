@@ -68,20 +68,21 @@ mergeInto(LibraryManager.library, {
       Module['zentiloPage'].beginRun({
         generation: function() { return _zentilo_game_generation(game); },
         modified: function() { return _zentilo_game_modified(game) !== 0; },
-        // The save files as a confirmed quit would write them, { name: bytes }.
+        // The save files as a confirmed quit would write them, { name: bytes },
+        // each by its number in the page's names.
         saveFiles: function() {
-          var buffer = _malloc(1002);
-          _zentilo_game_save_files(game, buffer);
-          var bytes = HEAPU8.slice(buffer, buffer + 1002);
-          _free(buffer);
-          return { 'zensave.cnf': bytes.slice(0, 10), 'zensave.fld': bytes.slice(10, 1000), 'zensave.gnr': bytes.slice(1000) };
+          var files = {};
+          Module['zentiloPage'].saveNames.forEach(function(name, number) {
+            var size = _zentilo_game_save_file(game, number, 0);
+            var buffer = _malloc(size);
+            _zentilo_game_save_file(game, number, buffer);
+            files[name] = HEAPU8.slice(buffer, buffer + size);
+            _free(buffer);
+          });
+          return files;
         },
       }, function() { wakeUp(); });
     });
-  },
-
-  zentilo_page_save_file: function(path) {
-    return Module['zentiloPage'].saveFile(UTF8ToString(path));
   },
 
   zentilo_page_before_read__deps: ['$Asyncify'],
@@ -93,9 +94,9 @@ mergeInto(LibraryManager.library, {
   },
 
   zentilo_page_end_run__deps: ['$Asyncify'],
-  zentilo_page_end_run: function(status, writtenSaveFiles, keepGame) {
+  zentilo_page_end_run: function(status, saved, keepGame) {
     return Asyncify.handleSleep(function(wakeUp) {
-      Module['zentiloPage'].endRun(status, writtenSaveFiles, keepGame !== 0, function() { wakeUp(); });
+      Module['zentiloPage'].endRun(status, saved !== 0, keepGame !== 0, function() { wakeUp(); });
     });
   },
 });

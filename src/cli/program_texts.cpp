@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "savefiles/save_set.h"
 #include "sim/world.h"
 
 #ifndef ZENTILO_VERSION
@@ -46,8 +47,10 @@ constexpr char kUsageAfterDelayUnit[] =
     "  quit prompt   Esc quits (saving a changed game), other keys cancel\n"
     "  anywhere      Ctrl-C stops at once, saving nothing\n"
     "\n"
-    "Files, all in the current directory: zensave.cnf, zensave.fld and\n"
-    "zensave.gnr hold the saved game (written on quitting after a change, read by\n"
+    "Files, all in the current directory: ";
+// The save files' names come from the save set, which names them.
+constexpr char kUsageAfterSaveFiles[] =
+    " hold the saved game (written on quitting after a change, read by\n"
     "the menu's Lataa, which ends the program with status 2 when there is none);\n"
     "zentilo.txt is the help text (when the current directory has none, the\n"
     "installed copy is shown). A changed game that ends in any way but the\n"
@@ -69,6 +72,11 @@ constexpr char kUsageAfterDelayUnit[] =
     "  -h, --help          show this text and exit\n"
     "  -V, --version       show the version and exit\n";
 
+// The save files as the usage lists them, line break and all.
+std::string saveFileNames() {
+    return std::string(kSettingsFileName) + ", " + kFieldFileName + " and\n" + kCounterFileName;
+}
+
 // The last lines of every usage, as GNU tools end theirs.
 std::string reportingLines() {
     return std::string("\nReport faults as the section \"Reporting faults\" of\n") + ZENTILO_README + " says.\n";
@@ -89,7 +97,8 @@ std::string commandLines(std::span<const Subcommand> subcommands) {
 
 std::string programUsage(std::span<const Subcommand> subcommands) {
     return std::string(kUsageHead) + (subcommands.empty() ? "" : kCommandHead) + kUsage +
-           std::to_string(kDelayUnitMs) + kUsageAfterDelayUnit + commandLines(subcommands) + reportingLines();
+           std::to_string(kDelayUnitMs) + kUsageAfterDelayUnit + saveFileNames() +
+           kUsageAfterSaveFiles + commandLines(subcommands) + reportingLines();
 }
 
 std::string commandUsage(const Subcommand& subcommand) {

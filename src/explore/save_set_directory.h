@@ -19,7 +19,8 @@ void readSaveSetFrom(const std::string& directory, Game& game);
 // Both throw IoFailure as the save and the load do; a directory that cannot
 // be entered is code 3, path not found.
 
-// "zensave.cnf: file not found", "zensave.fld: access denied", ...
+// The failing file's name, a colon and what went wrong ("file not found",
+// "access denied", ...).
 std::string describeFailure(const IoFailure& failure);
 
 }  // namespace zentilo

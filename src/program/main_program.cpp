@@ -6,7 +6,6 @@
 #include "files/io_failure.h"
 #include "program/lock_wait_display.h"
 #include "program/menu.h"
-#include "savefiles/posix_save_store.h"
 #include "screen/menu_painting.h"
 #include "screen/painting.h"
 
@@ -24,10 +23,9 @@ void runProgramUntilExit(Game& game, Console& console, ProgramFiles files) {
     });
 }
 
-int runProgram(Game& game, Console& console, FileCalls& files) {
-    PosixSaveStore saves(files);
+int runProgram(Game& game, Console& console, ProgramFiles files) {
     try {
-        runProgramUntilExit(game, console, {files, saves});
+        runProgramUntilExit(game, console, files);
     } catch (const ProgramExit& exit) {
         return exit.status;
     }

@@ -9,12 +9,11 @@
 
 namespace zentilo {
 
-// Runs the program on the console, with its files through the given calls,
-// until the user quits, Ctrl-Break or a failed file operation; returns the
-// exit status. The console is left as the program left it, for the caller
-// to bring the device up to date.
-// The save set is the one in the current directory.
-int runProgram(Game& game, Console& console, FileCalls& files);
+// Runs the program on the console, with its files through the given calls
+// and its save set in the given store, until the user quits, Ctrl-Break or a
+// failed file operation; returns the exit status. The console is left as the
+// program left it, for the caller to bring the device up to date.
+int runProgram(Game& game, Console& console, ProgramFiles files);
 // The same on the given files and save set, ending with ProgramExit (status
 // and line) in every way but the confirmed quit, after which it returns.
 void runProgramUntilExit(Game& game, Console& console, ProgramFiles files);

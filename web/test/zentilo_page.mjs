@@ -5,23 +5,21 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { pc, readScreen, waitForScreen, openSite } from './harness.mjs';
+// Where the field's cells and the menu's items stand, made by the build from
+// the program's layout.
+import { kMenuColumn, menuItemRow, kFirstColumn, kLastColumn, kFirstRow, kLastRow, kFieldColumns, kFieldRows }
+  from '../generated/field_geometry.mjs';
+
+export { kMenuColumn, menuItemRow, kFirstColumn, kLastColumn, kFirstRow, kLastRow, kFieldColumns, kFieldRows };
 
 export const kMenuItems = [
   ' Uusi sukupolvi ', ' Silmukka       ', ' Rajat          ', ' Viive          ',
   ' Valinnat       ', ' Editori        ', ' Generaattori   ', ' Palauta        ',
   ' Lataa          ', ' Apua!!!        ', ' Lopetus        ',
 ];
-export const kMenuColumn = 60;
-export const menuItemRow = (item) => 2 * item + 1;
 
 // Level 1 to 5 of a cell, by the colour it is painted in on blue.
 export const kLevelColours = [pc.blue, pc.darkGrey, pc.lightGrey, pc.white, pc.lightCyan];
-export const kFirstColumn = 2;
-export const kLastColumn = 56;
-export const kFirstRow = 4;
-export const kLastRow = 21;
-export const kFieldColumns = 55;
-export const kFieldRows = 18;
 
 // How cells should look: fg null matches any; a blank's text colour and
 // blink never count, and a glyph in its own background colour is met by a
