@@ -1,10 +1,5 @@
 #include "explore/save_set_directory.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "files/file_calls.h"
 #include "savefiles/posix_save_store.h"
 #include "savefiles/rescue_sets.h"
@@ -12,32 +7,6 @@
 
 namespace zentilo {
 namespace {
-
-// The load names its files without a directory, so it works in the one it
-// is given by standing in it; the way back is held open, not looked up again.
-class InDirectory {
-public:
-    explicit InDirectory(const std::string& directory) {
-        back_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (back_ < 0 || ::chdir(directory.c_str()) != 0) {
-            const int error = errno;
-            if (back_ >= 0) ::close(back_);
-            back_ = -1;
-            stopOnIoError(ioErrorCode(error, IoAction::open, directory), {iofile::saveDirectory, iostep::saveLock});
-        }
-    }
-    ~InDirectory() {
-        if (back_ < 0) return;
-        // Nothing can be done about a failure here but to go on.
-        [[maybe_unused]] int ignored = ::fchdir(back_);
-        ::close(back_);
-    }
-    InDirectory(const InDirectory&) = delete;
-    InDirectory& operator=(const InDirectory&) = delete;
-
-private:
-    int back_ = -1;
-};
 
 std::string failureText(int code) {
     switch (code) {
@@ -81,9 +50,8 @@ std::string writeSaveSetIn(const std::string& directory, const Game& game, const
 }
 
 void readSaveSetFrom(const std::string& directory, Game& game) {
-    InDirectory inside(directory);
     FileCalls calls;
-    PosixSaveStore(calls).load(game);
+    PosixSaveStore(calls, directory).load(game);
 }
 
 std::string describeFailure(const IoFailure& failure) {
