@@ -7,11 +7,9 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 
 import { eachTestInItsOwnContext } from './harness.mjs';
-import { hex, importThrough, loadAndWait, sleep, startAtMenu, storedFiles } from './zentilo_page.mjs';
+import { downloaded, downloadsInto, hex, importThrough, loadAndWait, startAtMenu, storedFiles } from './zentilo_page.mjs';
 
 const env = eachTestInItsOwnContext();
 
@@ -52,13 +50,9 @@ describe('RLE', () => {
   test('the RLE button downloads the stored set as RLE, which Import takes back to the same set', async () => {
     const { page } = await startAtMenu(env.context, env.site.url);
     assert.match(await importThrough(page, { 'maze.rle': kPattern }), /^Imported/);
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-rle-export-'));
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: env.context.id });
+    const downloads = await downloadsInto(page, env.context, 'zentilo-rle-export-');
     await page.click('#rle-export');
-    const file = path.join(downloads, 'zentilo-save.rle');
-    for (const end = Date.now() + 5000; Date.now() < end && !fs.existsSync(file); await sleep(50));
-    await sleep(100);
+    const file = await downloaded(downloads, 'zentilo-save.rle');
     const text = fs.readFileSync(file, 'latin1');
     assert.equal(text, '#C zentilo limits=5,10,15,20 join-edges=tb count-self=yes delay=3 generation=300\n' +
       'x = 55, y = 18\n8$26.A.D$26.2B!\n');

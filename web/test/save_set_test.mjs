@@ -7,13 +7,14 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
-import path from 'node:path';
 import zlib from 'node:zlib';
 import { unzipSync, zipSync } from 'fflate';
 
 import { crc32 } from '../tools/crc32.mjs';
 import { eachTestInItsOwnContext } from './harness.mjs';
-import { hex, importThrough, loadAndWait, sleep, startAtMenu, storedFiles, waitForMenuAt } from './zentilo_page.mjs';
+import {
+  downloaded, downloadsInto, hex, importThrough, loadAndWait, sleep, startAtMenu, storedFiles, waitForMenuAt,
+} from './zentilo_page.mjs';
 
 const env = eachTestInItsOwnContext();
 
@@ -38,13 +39,9 @@ async function storeSet(page, set) {
 }
 
 async function downloadExport(page) {
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-export-'));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: env.context.id });
+  const downloads = await downloadsInto(page, env.context, 'zentilo-export-');
   await page.click('#export');
-  const file = path.join(downloads, 'zentilo-save.zip');
-  for (const end = Date.now() + 5000; Date.now() < end && !fs.existsSync(file); await sleep(50));
-  await sleep(100);
+  const file = await downloaded(downloads, 'zentilo-save.zip');
   return { files: fs.readdirSync(downloads), zip: fs.readFileSync(file) };
 }
 
@@ -109,9 +106,7 @@ describe('export and import', () => {
 
   test('Export with nothing stored downloads nothing and says so', async () => {
     const { page } = await startAtMenu(env.context, env.site.url);
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentilo-export-'));
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: env.context.id });
+    const downloads = await downloadsInto(page, env.context, 'zentilo-export-');
     await page.click('#export');
     await page.waitForFunction(() => /Nothing to export yet/.test(document.getElementById('files').textContent), { timeout: 5000 });
     await sleep(300);

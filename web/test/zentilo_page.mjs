@@ -283,3 +283,21 @@ export async function importThrough(page, files) {
   await page.waitForFunction(() => document.getElementById('files').textContent !== '', { timeout: 5000 });
   return page.$eval('#files', (e) => e.textContent);
 }
+
+// The page's downloads, from now on, go to a fresh directory of their own,
+// which this returns.
+export async function downloadsInto(page, context, prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, browserContextId: context.id });
+  return dir;
+}
+
+// The path of the named download once it is there (or after 5 s), given a
+// moment more to be written whole.
+export async function downloaded(dir, name) {
+  const file = path.join(dir, name);
+  for (const end = Date.now() + 5000; Date.now() < end && !fs.existsSync(file); await sleep(50));
+  await sleep(100);
+  return file;
+}
